@@ -1,0 +1,42 @@
+# make test   installs what is missing, builds, runs every test through CTest
+# make demo   installs what is missing, builds, starts the hub in a window (a demo home)
+# make bench  builds and runs the benchmarks
+# SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own.
+
+SANITIZE ?=
+comma := ,
+ifeq ($(SANITIZE),)
+BUILD ?= build
+else
+BUILD ?= build-$(subst $(comma),-,$(SANITIZE))
+endif
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test demo bench format clean
+
+all: build
+
+deps:
+	@tools/ensure-packages.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DORVO_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --no-tests=error --output-on-failure -j $(JOBS)
+
+demo: build
+	@tools/demo.sh $(BUILD)
+
+bench: build
+	@tools/bench.sh $(BUILD)
+
+format:
+	@tools/check-format.sh
+
+clean:
+	rm -rf build build-*

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "hub/HubItem.h"
+#include "hub/SiteRemote.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <utility>
+#include <vector>
+
+// The one component that fills the main window: the catalogue, what the site offers, the
+// interface state that painting and the mouse share, and the one-line status message.
+// Only the message thread touches it.
+class HubComponent final : public juce::Component, private juce::Timer
+{
+public:
+    using Remote = SiteRemote;
+
+    // A clickable region of a list row, recorded while painting.
+    struct Hit
+    {
+        juce::Rectangle<int> area;
+        int index = -1;
+        int action = -1; // 0 Open, 1 Install or Update, 2 the "···" menu, 3 Copy script, 4 What's new
+    };
+
+    HubComponent();
+    ~HubComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Re-reads every bundle on disk against the site's records, then repaints.
+    void scan();
+
+    // Replaces the footer's message; it stays until the next one.
+    void setStatusMessage (const juce::String& message);
+
+    static juce::File appFile (const HubItem& item);
+    static juce::File notesFile (const HubItem& item);
+    static juce::File logFor (const HubItem& item);
+
+    static constexpr int tickMs = 1500;
+
+    std::vector<Hit> hits;
+    std::vector<std::pair<juce::Rectangle<int>, int>> sideHits;
+    juce::Rectangle<int> checkRect;
+    juce::Rectangle<int> updateAllRect;
+    int hoverRow = -1;
+    int hoverButton = -1;
+    int hoverSide = -1;
+    int selectedTab = 0;
+    float scroll = 0.0f;
+    int contentHeight = 0;
+    std::vector<HubItem> items;
+    juce::TextEditor search;
+    juce::String statusMessage{ "Ready" };
+    bool hubUpdating = false;
+    SiteRemotes remotes;
+    juce::String hubRemoteVersion;
+    juce::String hubRemoteUrl;
+    juce::int64 hubRemoteSize = 0;
+    bool manifestOk = false;
+    bool fetching = false;
+    juce::int64 lastFetchMs = 0;
+    int hubProgress = 0;
+    bool hubUpdateFailed = false;
+    int detailIndex = -1;
+
+private:
+    void timerCallback() override;
+    void setUpSearchBox();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+
+// What the download site offers for one item key.
+struct SiteRemote
+{
+    juce::String version;
+    juce::String au;
+    juce::String vst3;
+    juce::String app;
+    juce::int64 auSize = 0;
+    juce::int64 vst3Size = 0;
+    juce::int64 appSize = 0;
+};
+
+// Keyed exactly as the manifest names the items (case-sensitive).
+using SiteRemotes = std::map<juce::String, SiteRemote>;

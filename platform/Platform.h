@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// What differs between macOS and the Linux development machines. Each system has one source
+// file under platform/; nothing else in the tree asks which system it is on.
+namespace platform
+{
+// The user's Library folder: ~/Library on every system, so the hub's paths and the
+// $HOME/Library paths inside its scripts always agree.
+juce::File libraryFolder();
+
+// "Menlo" where the system has it, else the system's monospaced face.
+juce::String monospacedTypefaceName();
+
+// Routes the system's quit requests (SIGTERM and SIGINT on Linux) to the given call on the
+// message thread. The framework already does this on macOS.
+void installQuitHandler (std::function<void()> onQuit);
+void removeQuitHandler();
+} // namespace platform

@@ -1,0 +1,6 @@
+// Drum Wisp for Logic's Scripter (MIDI FX).
+// Passes every event through unchanged.
+function HandleMIDI(event)
+{
+    event.send();
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the demo need, and only those that are
+# missing, so a second run goes straight to the build.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config make git
+    juce-modules-source libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev
+    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev
+    libasound2-dev libjpeg-dev libpng-dev zlib1g-dev
+    libgtest-dev googletest libbenchmark-dev
+    clang-format
+    xvfb xauth xdotool xclip imagemagick fonts-dejavu-core
+    python3 curl zip unzip openssl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
