@@ -1,6 +1,7 @@
 #include "hub/Catalogue.h"
 
 #include "BinaryData.h"
+#include "hub/CatalogueData.h"
 
 namespace
 {
@@ -56,35 +57,13 @@ void loadLargePictures (std::vector<HubItem>& items)
 
 std::vector<HubItem> makeCatalogue()
 {
-    struct Row
-    {
-        const char* key;
-        const char* title;
-        const char* subtitle;
-        const char* kind;
-        const char* thumbnail;
-    };
-
-    static const Row rows[] = {
-        { "Korvel", "Korvel", "Bus compressor with a warm analog pull", "plugin", "korvel_jpg" },
-        { "Halvern", "Halvern", "Plate and hall reverb for vocals and keys", "plugin", "halvern_jpg" },
-        { "Pellin", "Pellin", "Tape echo with wow, flutter and drive", "plugin", "pellin_jpg" },
-        { "Darrow", "Darrow", "Transient shaper that puts the snap back in drums", "plugin", "darrow_jpg" },
-        { "Tressel", "Tressel", "Multiband saturation, from gentle to gritty", "plugin", "tressel_jpg" },
-        { "Movane", "Movane", "Wavetable synth with morphing motion lanes", "plugin", "movane_jpg" },
-        { "Ferrin", "Ferrin", "Monophonic bass synth with analog drift", "plugin", "ferrin_jpg" },
-        { "Gavrel", "Gavrel", "Granular sampler for pads and textures", "plugin", "gavrel_jpg" },
-        { "Ledra", "Orvo Ledra", "Sample library browser and tagger for your Mac", "app", "ledra_jpg" },
-        { "DrumWisp", "Drum Wisp", "Humanizes MIDI drums in Logic's Scripter", "script", nullptr },
-    };
-
     std::vector<HubItem> items;
-    items.reserve (std::size (rows));
+    items.reserve (catalogueEntries().size());
 
-    for (auto& row : rows)
+    for (auto& entry : catalogueEntries())
     {
-        const auto thumb = row.thumbnail != nullptr ? namedResource (row.thumbnail) : Resource{};
-        addCatalogueRow (items, row.key, row.title, row.subtitle, row.kind, thumb.data, thumb.size);
+        const auto thumb = entry.thumbnailResource != nullptr ? namedResource (entry.thumbnailResource) : Resource{};
+        addCatalogueRow (items, entry.key, entry.title, entry.subtitle, entry.kind, thumb.data, thumb.size);
     }
 
     loadLargePictures (items);

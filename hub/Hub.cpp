@@ -3,6 +3,10 @@
 #include "hub/Catalogue.h"
 #include "hub/LocalScan.h"
 #include "hub/Locations.h"
+#include "hub/Manifest.h"
+#include "hub/ManifestFetch.h"
+#include "hub/NotesFiles.h"
+#include "hub/SiteUrl.h"
 #include "ui/Style.h"
 
 HubComponent::HubComponent()
@@ -10,6 +14,7 @@ HubComponent::HubComponent()
     items = makeCatalogue();
     setUpSearchBox();
     setSize (1280, 900);
+    fetchManifest();
     scan();
     startTimer (tickMs);
 }
@@ -68,7 +73,69 @@ juce::File HubComponent::logFor (const HubItem& item)
     return locations::logFile (item.key);
 }
 
+void HubComponent::fetchManifest()
+{
+    if (fetching)
+        return;
+
+    const auto baseUrl = siteBaseUrl();
+
+    if (baseUrl.isEmpty())
+        return;
+
+    fetching = true;
+    juce::Component::SafePointer<HubComponent> self (this);
+
+    const bool started = juce::Thread::launch (
+        [self, baseUrl]
+        {
+            auto body = downloadManifest (baseUrl);
+
+            juce::MessageManager::callAsync (
+                [self, body = std::move (body), baseUrl]
+                {
+                    if (auto* hub = self.getComponent())
+                        hub->mergeManifest (body, baseUrl);
+                });
+        });
+
+    // No thread, no answer: let the next attempt start.
+    if (!started)
+        fetching = false;
+}
+
+void HubComponent::mergeManifest (const juce::String& body, const juce::String& baseUrl)
+{
+    fetching = false;
+    lastFetchMs = juce::Time::currentTimeMillis();
+
+    auto manifest = parseManifest (body, baseUrl);
+    manifestOk = manifest.ok;
+
+    if (manifest.ok)
+    {
+        remotes = std::move (manifest.remotes);
+
+        for (auto& [key, text] : manifest.notes)
+            writeNotesFile (key, text);
+
+        hubRemoteVersion = manifest.hubVersion;
+        hubRemoteUrl = manifest.hubUrl;
+        hubRemoteSize = manifest.hubSize;
+    }
+
+    scan();
+}
+
 void HubComponent::timerCallback()
 {
     scan();
+
+    if (!fetching)
+    {
+        const auto minutes = static_cast<double> (juce::Time::currentTimeMillis() - lastFetchMs) * 0.001 / 60.0;
+
+        if (minutes >= refetchMinutes)
+            fetchManifest();
+    }
 }

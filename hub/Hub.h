@@ -33,6 +33,13 @@ public:
     // Re-reads every bundle on disk against the site's records, then repaints.
     void scan();
 
+    // Asks the download site for its manifest on a thread of its own, unless a fetch is under
+    // way; the answer is merged on the message thread.
+    void fetchManifest();
+
+    // Takes one answer of the site (the body, "" when there was none).
+    void mergeManifest (const juce::String& body, const juce::String& baseUrl);
+
     // Replaces the footer's message; it stays until the next one.
     void setStatusMessage (const juce::String& message);
 
@@ -41,6 +48,7 @@ public:
     static juce::File logFor (const HubItem& item);
 
     static constexpr int tickMs = 1500;
+    static constexpr double refetchMinutes = 10.0;
 
     std::vector<Hit> hits;
     std::vector<std::pair<juce::Rectangle<int>, int>> sideHits;

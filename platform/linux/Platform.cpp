@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
