@@ -1,0 +1,162 @@
+#include "hub/Manifest.h"
+#include "hub/ManifestFetch.h"
+#include "support/HubTestUtils.h"
+#include "support/LoopbackServer.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Reply = LoopbackServer::Reply;
+
+const juce::String goodBody = R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/a.zip"}}})";
+
+// Points the hub at a site for the life of the object.
+struct SiteSetting
+{
+    explicit SiteSetting (const juce::String& url)
+    {
+        old = juce::SystemStats::getEnvironmentVariable ("ORVO_SITE_URL", {});
+        ::setenv ("ORVO_SITE_URL", url.toRawUTF8(), 1);
+    }
+    ~SiteSetting() { ::setenv ("ORVO_SITE_URL", old.toRawUTF8(), 1); }
+    juce::String old;
+};
+
+int closedPort()
+{
+    // A port that was just free: nothing listens there.
+    juce::StreamingSocket probe;
+    probe.createListener (0, "127.0.0.1");
+    const auto port = probe.getBoundPort();
+    probe.close();
+    return port;
+}
+} // namespace
+
+TEST (ManifestFetch, AnswersOfTheSite)
+{
+    LoopbackServer server (
+        [] (const juce::String& path)
+        {
+            if (path.startsWith ("/good/manifest.json"))
+                return Reply::json (goodBody);
+            if (path.startsWith ("/missing/"))
+                return Reply::html ("<html><body>Not here</body></html>", 404);
+            if (path.startsWith ("/broken/"))
+                return Reply::json ("{\"items\": {\"Korvel\": ");
+            if (path.startsWith ("/array/"))
+                return Reply::json ("[1, 2, 3]");
+            if (path.startsWith ("/moved/"))
+                return Reply::redirect ("/good/manifest.json?t=1");
+            if (path.startsWith ("/drop/"))
+                return Reply::ofKind (Reply::Kind::drop);
+            if (path.startsWith ("/endless/"))
+                return Reply::ofKind (Reply::Kind::endless);
+            return Reply::html ("nope", 500);
+        });
+
+    struct Row
+    {
+        const char* site;
+        bool bodyEmpty;
+        bool manifestOk;
+    };
+
+    const Row rows[] = {
+        { "/good", false, true },    { "/missing", false, false }, { "/broken", false, false },
+        { "/array", false, false },  { "/moved", false, true },    { "/drop", true, false },
+        { "/endless", true, false },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.site);
+        const auto siteUrl = server.baseUrl() + row.site;
+        const auto body = downloadManifest (siteUrl);
+        EXPECT_EQ (body.isEmpty(), row.bodyEmpty);
+        EXPECT_LE (static_cast<size_t> (body.getNumBytesAsUTF8()), maxManifestBytes);
+        EXPECT_EQ (parseManifest (body, siteUrl).ok, row.manifestOk);
+    }
+
+    // Every request carries a fresh time stamp.
+    for (auto& path : server.requests())
+        if (!path.startsWith ("/good/manifest.json?t=1"))
+            EXPECT_TRUE (path.matchesWildcard ("/*/manifest.json?t=*", false)) << path;
+
+    EXPECT_EQ (downloadManifest ("http://127.0.0.1:" + juce::String (closedPort())), "");
+}
+
+TEST (ManifestFetch, ASiteThatNeverAnswersTimesOut)
+{
+    LoopbackServer server ([] (const juce::String&) { return Reply::ofKind (Reply::Kind::stall); });
+    EXPECT_EQ (downloadManifest (server.baseUrl()), "");
+}
+
+TEST (ManifestFetch, TheHubFetchesOnceAtATimeAndMerges)
+{
+    TempHome home;
+    LoopbackServer server (
+        [] (const juce::String&)
+        {
+            juce::Thread::sleep (300);
+            return Reply::json (goodBody);
+        });
+    SiteSetting site (server.baseUrl());
+
+    HubComponent hub;
+    EXPECT_TRUE (hub.fetching);
+    hub.fetchManifest();
+    hub.fetchManifest();
+
+    ASSERT_TRUE (runUntil ([&] { return !hub.fetching; }));
+    EXPECT_TRUE (hub.manifestOk);
+    EXPECT_TRUE (itemWithKey (hub, "Korvel").onSite);
+    EXPECT_EQ (hub.remotes.at ("Korvel").au, server.baseUrl() + "/Korvel/a.zip");
+    EXPECT_EQ (server.requests().size(), 1);
+}
+
+TEST (ManifestFetch, AStalledSiteNeverBlocksTheMessageThread)
+{
+    TempHome home;
+    auto server =
+        std::make_unique<LoopbackServer> ([] (const juce::String&) { return Reply::ofKind (Reply::Kind::stall); });
+    SiteSetting site (server->baseUrl());
+
+    auto hub = std::make_unique<HubComponent>();
+    ASSERT_TRUE (runUntil ([&] { return server->requests().size() == 1; }));
+    EXPECT_TRUE (hub->fetching);
+
+    bool posted = false;
+    juce::MessageManager::callAsync ([&] { posted = true; });
+    EXPECT_TRUE (runUntil ([&] { return posted; }, 2000));
+    EXPECT_TRUE (hub->fetching);
+
+    // The component goes while its fetch still runs; the late answer must find it gone.
+    hub.reset();
+    server.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+}
+
+TEST (ManifestFetch, TheTickAsksAgainTenMinutesAfterTheLastAnswer)
+{
+    TempHome home;
+    LoopbackServer server ([] (const juce::String&) { return Reply::html ("down", 503); });
+    SiteSetting site (server.baseUrl());
+
+    HubComponent hub;
+    settle (hub);
+    ASSERT_EQ (server.requests().size(), 1);
+    EXPECT_FALSE (hub.manifestOk);
+    EXPECT_GT (hub.lastFetchMs, 0);
+
+    const auto minute = 60 * 1000;
+    hub.lastFetchMs = juce::Time::currentTimeMillis() - 9 * minute - 50 * 1000;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (HubComponent::tickMs + 300);
+    EXPECT_EQ (server.requests().size(), 1);
+
+    hub.lastFetchMs = juce::Time::currentTimeMillis() - 10 * minute;
+    EXPECT_TRUE (runUntil ([&] { return server.requests().size() == 2; }, HubComponent::tickMs + 2000));
+    settle (hub);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "hub/Hub.h"
+
+#include <juce_events/juce_events.h>
+
+// Runs the message loop until the condition holds or the time is up; true when it held.
+template <typename Condition>
+bool runUntil (Condition condition, int timeoutMs = 15000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+// Lets the fetch that the component starts on construction come back, so a test starts from a
+// settled component.
+inline void settle (HubComponent& hub)
+{
+    runUntil ([&] { return !hub.fetching; });
+}
+
+inline const HubItem& itemWithKey (const HubComponent& hub, const juce::String& key)
+{
+    for (auto& item : hub.items)
+        if (item.key == key)
+            return item;
+
+    static const HubItem none;
+    return none;
+}

@@ -1,0 +1,200 @@
+#include "LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+LoopbackServer::Reply LoopbackServer::Reply::json (const juce::String& text, int statusCode)
+{
+    Reply r;
+    r.status = statusCode;
+    r.body.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return r;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::html (const juce::String& text, int statusCode)
+{
+    auto r = json (text, statusCode);
+    r.contentType = "text/html";
+    return r;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::redirect (const juce::String& location)
+{
+    Reply r;
+    r.status = 302;
+    r.contentType = "text/plain";
+    r.headers.set ("Location", location);
+    return r;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::ofKind (Kind k)
+{
+    Reply r;
+    r.kind = k;
+    return r;
+}
+
+LoopbackServer::LoopbackServer (Handler h) : handler (std::move (h))
+{
+    listenFd = ::socket (AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    ::setsockopt (listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof (yes));
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ::bind (listenFd, reinterpret_cast<sockaddr*> (&address), sizeof (address));
+    ::listen (listenFd, 16);
+
+    socklen_t length = sizeof (address);
+    ::getsockname (listenFd, reinterpret_cast<sockaddr*> (&address), &length);
+    boundPort = ntohs (address.sin_port);
+
+    acceptThread = std::thread ([this] { acceptLoop(); });
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    stopping = true;
+    acceptThread.join();
+    ::close (listenFd);
+
+    std::vector<std::thread> running;
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        running.swap (workers);
+    }
+
+    for (auto& t : running)
+        t.join();
+}
+
+juce::StringArray LoopbackServer::requests() const
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    return seen;
+}
+
+void LoopbackServer::acceptLoop()
+{
+    while (!stopping)
+    {
+        pollfd p{ listenFd, POLLIN, 0 };
+
+        if (::poll (&p, 1, 50) <= 0)
+            continue;
+
+        const int fd = ::accept (listenFd, nullptr, nullptr);
+
+        if (fd < 0)
+            continue;
+
+        std::lock_guard<std::mutex> lock (mutex);
+        workers.emplace_back ([this, fd] { serve (fd); });
+    }
+}
+
+namespace
+{
+bool sendAll (int fd, const void* data, size_t size)
+{
+    auto* bytes = static_cast<const char*> (data);
+
+    while (size > 0)
+    {
+        const auto sent = ::send (fd, bytes, size, MSG_NOSIGNAL);
+
+        if (sent <= 0)
+            return false;
+
+        bytes += sent;
+        size -= static_cast<size_t> (sent);
+    }
+
+    return true;
+}
+
+juce::String readRequestPath (int fd, const std::atomic<bool>& stopping)
+{
+    std::string request;
+    char buffer[1024];
+
+    while (!stopping && request.find ("\r\n\r\n") == std::string::npos && request.size() < 65536)
+    {
+        pollfd p{ fd, POLLIN, 0 };
+
+        if (::poll (&p, 1, 50) <= 0)
+            continue;
+
+        const auto got = ::recv (fd, buffer, sizeof (buffer), 0);
+
+        if (got <= 0)
+            break;
+
+        request.append (buffer, static_cast<size_t> (got));
+    }
+
+    const auto line = juce::String (request).upToFirstOccurrenceOf ("\r\n", false, false);
+    return line.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false);
+}
+} // namespace
+
+void LoopbackServer::serve (int fd)
+{
+    const auto path = readRequestPath (fd, stopping);
+
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        seen.add (path);
+    }
+
+    const auto reply = handler (path);
+
+    switch (reply.kind)
+    {
+        case Reply::Kind::stall:
+            while (!stopping)
+                juce::Thread::sleep (20);
+            break;
+
+        case Reply::Kind::endless:
+        {
+            const juce::String head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+            sendAll (fd, head.toRawUTF8(), head.getNumBytesAsUTF8());
+            sendAll (fd, "{\"items\": {\"pad\": \"", 19);
+            std::vector<char> chunk (64 * 1024, 'x');
+
+            while (!stopping && sendAll (fd, chunk.data(), chunk.size()))
+            {
+            }
+            break;
+        }
+
+        case Reply::Kind::drop:
+            break;
+
+        case Reply::Kind::normal:
+        {
+            juce::String head;
+            head << "HTTP/1.1 " << reply.status << " Status\r\n"
+                 << "Content-Type: " << reply.contentType << "\r\n"
+                 << "Content-Length: " << static_cast<juce::int64> (reply.body.getSize()) << "\r\n"
+                 << "Connection: close\r\n";
+
+            for (auto& key : reply.headers.getAllKeys())
+                head << key << ": " << reply.headers[key] << "\r\n";
+
+            head << "\r\n";
+            sendAll (fd, head.toRawUTF8(), head.getNumBytesAsUTF8());
+            sendAll (fd, reply.body.getData(), reply.body.getSize());
+            break;
+        }
+    }
+
+    ::shutdown (fd, SHUT_RDWR);
+    ::close (fd);
+}
