@@ -46,6 +46,10 @@ void drawButton (
         g.fillRoundedRectangle (r, radius);
     }
 
+    // The ellipsis only shortens the label's width; a button lower than the font would
+    // otherwise let the glyphs run over whatever is above and below it.
+    juce::Graphics::ScopedSaveState clip (g);
+    g.reduceClipRegion (bounds);
     g.setColour (primary ? juce::Colours::white : juce::Colour (0xffe8e4dd));
     g.setFont (ui (12.5f, false));
     g.drawText (label, r, juce::Justification::centred, true);
