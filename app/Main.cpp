@@ -16,6 +16,7 @@ public:
 
     void initialise (const juce::String&) override
     {
+        platform::addBundledToolsToPath();
         mainWindow = std::make_unique<MainWindow>();
         platform::installQuitHandler (
             []

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hub/BuildRunner.h"
 #include "hub/HubItem.h"
 #include "hub/SiteRemote.h"
 
@@ -40,6 +41,18 @@ public:
     // Takes one answer of the site (the body, "" when there was none).
     void mergeManifest (const juce::String& body, const juce::String& baseUrl);
 
+    // Writes the item's install script and queues it, unless the item is busy already.
+    void queueBuild (HubItem& item);
+    juce::String installScript (const HubItem& item) const;
+
+    // Install or update one item; every item the site has something newer of.
+    void updateItem (HubItem& item);
+    void updateAll();
+
+    // The runner's reports, on the message thread.
+    void buildProgress (int index, int percent);
+    void buildFinished (int index, bool ok);
+
     // Replaces the footer's message; it stays until the next one.
     void setStatusMessage (const juce::String& message);
 
@@ -62,6 +75,7 @@ public:
     int contentHeight = 0;
     std::vector<HubItem> items;
     juce::TextEditor search;
+    BuildRunner runner;
     juce::String statusMessage{ "Ready" };
     bool hubUpdating = false;
     SiteRemotes remotes;

@@ -15,6 +15,14 @@ juce::File libraryFolder();
 // "Menlo" where the system has it, else the system's monospaced face.
 juce::String monospacedTypefaceName();
 
+// The .app bundle whose Contents/MacOS holds the running executable, or File() when the
+// executable lives outside a bundle (a bare build or a test binary).
+juce::File runningBundle();
+
+// Puts the bundle's own command-line tools (Contents/Resources/bin) at the front of PATH, so the
+// install scripts find them. On macOS the system's tools are used and this does nothing.
+void addBundledToolsToPath();
+
 // Routes the system's quit requests (SIGTERM and SIGINT on Linux) to the given call on the
 // message thread. The framework already does this on macOS.
 void installQuitHandler (std::function<void()> onQuit);

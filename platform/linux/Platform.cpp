@@ -23,6 +23,36 @@ juce::String monospacedTypefaceName()
     return name;
 }
 
+juce::File runningBundle()
+{
+    const auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    const auto macOS = exe.getParentDirectory();
+    const auto contents = macOS.getParentDirectory();
+    const auto bundle = contents.getParentDirectory();
+
+    if (macOS.getFileName() == "MacOS" && contents.getFileName() == "Contents" && bundle.hasFileExtension ("app") &&
+        bundle.isDirectory())
+        return bundle;
+
+    return {};
+}
+
+void addBundledToolsToPath()
+{
+    const auto bundle = runningBundle();
+
+    if (bundle == juce::File())
+        return;
+
+    const auto tools = bundle.getChildFile ("Contents/Resources/bin");
+
+    if (!tools.isDirectory())
+        return;
+
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+    ::setenv ("PATH", (tools.getFullPathName() + ":" + path).toRawUTF8(), 1);
+}
+
 namespace
 {
 int quitPipe[2] = { -1, -1 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+// A child process whose standard output and error share one pipe that is read without ever
+// waiting: the caller decides how long to wait between reads, so a stop request is seen at once.
+class ChildPipe final
+{
+public:
+    ChildPipe() = default;
+    ~ChildPipe();
+
+    // Starts the program (arguments[0], looked up on PATH) with the hub's environment.
+    bool start (const juce::StringArray& arguments);
+
+    // Whatever the pipe holds right now, up to maxBytes; 0 when it holds nothing.
+    size_t readAvailable (void* buffer, size_t maxBytes);
+
+    // True once the child has exited or was ended by a signal.
+    bool hasEnded();
+
+    // Valid once hasEnded(): whether it exited by itself, and with which status.
+    bool exitedNormally() const { return normalExit; }
+    int exitStatus() const { return status; }
+
+private:
+    pid_t pid = -1;
+    int readFd = -1;
+    bool ended = false;
+    bool normalExit = false;
+    int status = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChildPipe)
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "hub/HubItem.h"
+
+// The words and the rule of the install flows, apart from the component that shows them.
+namespace installflow
+{
+// A job succeeded only when its script did and the site's version is now on disk, written
+// exactly as the site writes it.
+bool succeeded (bool scriptOk, const HubItem& itemAfterScan);
+
+juce::String updatingOne (const HubItem& item);
+juce::String updatingMany (int count); // "Everything is up to date." for 0
+juce::String finished (const HubItem& item, bool success);
+juce::String allDone();
+juce::String updatesReady (int count); // what "Check for updates" says
+} // namespace installflow

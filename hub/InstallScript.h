@@ -1,0 +1,10 @@
+#pragma once
+
+#include "hub/HubItem.h"
+#include "hub/SiteRemote.h"
+
+// The bash script that installs or updates one item from what the site offers: downloads with
+// progress markers, unpacks, and puts each bundle in place. A bundle is copied next to the
+// installed one under a temporary name and only then switched in by renaming, so a failed or
+// interrupted install leaves the installed bundle as it was.
+juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle);

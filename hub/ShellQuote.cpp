@@ -1,0 +1,6 @@
+#include "hub/ShellQuote.h"
+
+juce::String shellQuote (const juce::String& text)
+{
+    return "'" + text.replace ("'", "'\\''") + "'";
+}
