@@ -1,0 +1,153 @@
+#include "hub/InstallFlow.h"
+#include "hub/Locations.h"
+#include "support/HubTestUtils.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void installBundle (const juce::File& bundle, const juce::String& version)
+{
+    bundle.getChildFile ("Contents").createDirectory();
+    bundle.getChildFile ("Contents/Info.plist")
+        .replaceWithText ("<plist><dict><key>CFBundleShortVersionString</key><string>" + version +
+                          "</string></dict></plist>");
+}
+
+int indexOf (const HubComponent& hub, const juce::String& key)
+{
+    for (size_t i = 0; i < hub.items.size(); ++i)
+        if (hub.items[i].key == key)
+            return static_cast<int> (i);
+    return -1;
+}
+} // namespace
+
+TEST (InstallFlowWords, Messages)
+{
+    HubItem plugin;
+    plugin.title = "Korvel";
+    plugin.kind = "plugin";
+    HubItem app;
+    app.title = "Orvo Ledra";
+    app.kind = "app";
+
+    EXPECT_EQ (installflow::updatingOne (plugin), "Updating Korvel...");
+    EXPECT_EQ (installflow::updatingMany (0), "Everything is up to date.");
+    EXPECT_EQ (installflow::updatingMany (1), "Updating 1 plugin in the background...");
+    EXPECT_EQ (installflow::updatingMany (2), "Updating 2 plugins in the background...");
+    EXPECT_EQ (installflow::finished (plugin, true), "Korvel updated. Restart Logic to load it.");
+    EXPECT_EQ (installflow::finished (app, true), "Orvo Ledra updated. Open it from here or your Applications folder.");
+    EXPECT_EQ (installflow::finished (app, false), "Orvo Ledra didn't build. Use the ... menu to see what went wrong.");
+    EXPECT_EQ (installflow::allDone(), "All done. Restart Logic so it loads the new versions.");
+    EXPECT_EQ (installflow::updatesReady (2), "2 update(s) ready.");
+    EXPECT_EQ (installflow::updatesReady (0), "Everything is up to date.");
+}
+
+TEST (InstallFlowWords, SuccessNeedsTheSitesVersionOnDisk)
+{
+    struct Row
+    {
+        bool scriptOk;
+        bool installed;
+        const char* installedVersion;
+        const char* remoteVersion;
+        bool success;
+    };
+
+    const Row rows[] = {
+        { true, true, "1.4.2", "1.4.2", true },   { false, true, "1.4.2", "1.4.2", false },
+        { true, false, "", "1.4.2", false },      { true, true, "1.2.0", "1.2", false },
+        { true, true, "1.4.1", "1.4.2", false },  { true, true, "", "", true },
+        { true, true, "1.4.2 ", "1.4.2", false },
+    };
+
+    for (auto& row : rows)
+    {
+        HubItem item;
+        item.installed = row.installed;
+        item.installedVersion = row.installedVersion;
+        item.remoteVersion = row.remoteVersion;
+        EXPECT_EQ (installflow::succeeded (row.scriptOk, item), row.success)
+            << row.installedVersion << " vs " << row.remoteVersion;
+    }
+}
+
+class Finishing : public ::testing::Test
+{
+protected:
+    TempHome home;
+    HubComponent hub;
+
+    void SetUp() override
+    {
+        settle (hub);
+        hub.mergeManifest (R"({"items": {
+            "Korvel": {"version": "1.4.2"}, "Halvern": {"version": "1.2"}, "Ledra": {"version": "1.3.0"}}})",
+                           "http://127.0.0.1:9");
+    }
+
+    HubItem& item (const char* key) { return hub.items[static_cast<size_t> (indexOf (hub, key))]; }
+
+    void finish (const char* key, bool ok)
+    {
+        item (key).busy = true;
+        hub.buildFinished (indexOf (hub, key), ok);
+    }
+};
+
+TEST_F (Finishing, ASuccessWithNothingElseWaitingEndsAllDone)
+{
+    installBundle (locations::auBundle (item ("Korvel")), "1.4.2");
+    finish ("Korvel", true);
+    EXPECT_FALSE (item ("Korvel").busy);
+    EXPECT_FALSE (item ("Korvel").failed);
+    EXPECT_EQ (hub.statusMessage, installflow::allDone());
+}
+
+TEST_F (Finishing, FailuresAndWhatTheyHoldBack)
+{
+    // Equal as numbers, written differently: the site's version is not what is on disk.
+    installBundle (locations::auBundle (item ("Halvern")), "1.2.0");
+    finish ("Halvern", true);
+    EXPECT_TRUE (item ("Halvern").failed);
+    EXPECT_FALSE (item ("Halvern").busy);
+    EXPECT_EQ (hub.statusMessage, "Halvern didn't build. Use the ... menu to see what went wrong.");
+
+    // Another item succeeds, but one is still failed: its own message, no "All done".
+    installBundle (HubComponent::appFile (item ("Ledra")), "1.3.0");
+    finish ("Ledra", true);
+    EXPECT_EQ (hub.statusMessage, "Orvo Ledra updated. Open it from here or your Applications folder.");
+
+    // The script said no even though the bundle is right.
+    installBundle (locations::auBundle (item ("Korvel")), "1.4.2");
+    finish ("Korvel", false);
+    EXPECT_TRUE (item ("Korvel").failed);
+
+    // Fixing both failures brings "All done" back on the last success.
+    installBundle (locations::auBundle (item ("Halvern")), "1.2");
+    finish ("Halvern", true);
+    EXPECT_EQ (hub.statusMessage, "Halvern updated. Restart Logic to load it.");
+    finish ("Korvel", true);
+    EXPECT_EQ (hub.statusMessage, installflow::allDone());
+}
+
+TEST_F (Finishing, UpdateAllCountsWhatTheSiteHasNewer)
+{
+    installBundle (locations::auBundle (item ("Korvel")), "1.4.2"); // up to date
+    installBundle (locations::auBundle (item ("Halvern")), "1.1");  // older
+    hub.scan();                                                     // Ledra: on the site, not installed
+    item ("Ledra").busy = true;                                     // busy items are skipped
+
+    hub.updateAll();
+    EXPECT_EQ (hub.statusMessage, "Updating 1 plugin in the background...");
+    EXPECT_TRUE (item ("Halvern").busy);
+    EXPECT_FALSE (item ("Korvel").busy);
+    EXPECT_TRUE (locations::hubFolder().getChildFile ("install-Halvern.sh").existsAsFile());
+    EXPECT_FALSE (locations::hubFolder().getChildFile ("install-Korvel.sh").exists());
+
+    // Asking again while it runs queues nothing new.
+    hub.updateItem (item ("Halvern"));
+    EXPECT_EQ (hub.statusMessage, "Updating Halvern...");
+}
