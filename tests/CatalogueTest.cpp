@@ -148,5 +148,5 @@ INSTANTIATE_TEST_SUITE_P (
                                  0,
                                  0 },
                        ThumbRow{ "jpeg", [] { return jpegOf (24, 16, jpegColour); }, ThumbRow::asIs, 24, 16 }),
-    [] (const ::testing::TestParamInfo<ThumbRow>& info) { return std::string (info.param.name); });
+    [] (const ::testing::TestParamInfo<ThumbRow>& row) { return std::string (row.param.name); });
 } // namespace

@@ -82,8 +82,12 @@ TEST (ManifestFetch, AnswersOfTheSite)
 
     // Every request carries a fresh time stamp.
     for (auto& path : server.requests())
+    {
         if (!path.startsWith ("/good/manifest.json?t=1"))
+        {
             EXPECT_TRUE (path.matchesWildcard ("/*/manifest.json?t=*", false)) << path;
+        }
+    }
 
     EXPECT_EQ (downloadManifest ("http://127.0.0.1:" + juce::String (closedPort())), "");
 }

@@ -50,7 +50,9 @@ protected:
         ASSERT_TRUE (bundle.getChildFile ("Contents").createDirectory().wasOk());
 
         if (infoPlist)
+        {
             ASSERT_TRUE (bundle.getChildFile ("Contents/Info.plist").replaceWithText (*infoPlist));
+        }
     }
 
     // Every path under HOME, with each file's size, so a scan that writes anything shows up.
@@ -151,8 +153,12 @@ TEST_P (ScanLayout, InstalledOnlyWhenTheBundleFolderIsWhereTheHubLooks)
 
     // The fixture bundle belongs to one item at most.
     for (const auto& other : items)
+    {
         if (other.key != row.key)
+        {
             EXPECT_FALSE (other.installed) << other.key;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -168,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P (
         LayoutRow{ "appByKeyIsNotIt", "Ledra", "Applications/Ledra.app", true, false },
         LayoutRow{ "appPlainFile", "Ledra", "Applications/Orvo Ledra.app", false, false },
         LayoutRow{ "appAsComponent", "Ledra", "Library/Audio/Plug-Ins/Components/Ledra.component", true, false }),
-    [] (const ::testing::TestParamInfo<LayoutRow>& info) { return std::string (info.param.name); });
+    [] (const ::testing::TestParamInfo<LayoutRow>& row) { return std::string (row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // What version an installed bundle reports.
@@ -213,7 +219,9 @@ TEST_P (ScanVersion, ReadsTheShortVersionStringOfTheFirstDict)
     makeBundle (bundle, std::nullopt);
 
     if (const auto bytes = row.infoPlist())
+    {
         ASSERT_TRUE (bundle.getChildFile ("Contents/Info.plist").replaceWithData (bytes->getData(), bytes->getSize()));
+    }
 
     auto items = oneItem ("Korvel", "Korvel", "plugin");
     scanItems (items, remotesFor ({ { "Korvel", "0.0.1" } }));
@@ -271,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P (
                   "1.5.2" },
         PlistRow{
             "valueOfAnyTag", text (plistWithDict ("<key>CFBundleShortVersionString</key><integer>4</integer>")), "4" }),
-    [] (const ::testing::TestParamInfo<PlistRow>& info) { return std::string (info.param.name); });
+    [] (const ::testing::TestParamInfo<PlistRow>& row) { return std::string (row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // What the site side of an item says after a scan.
@@ -317,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P (
                        RemoteRow{ "keyWithSpace", remotesFor ({ { "Korvel ", "1.3.0" } }), false, "" },
                        RemoteRow{ "emptyVersion", remotesFor ({ { "Korvel", "" } }), false, "" },
                        RemoteRow{ "noRemotes", SiteRemotes{}, false, "" }),
-    [] (const ::testing::TestParamInfo<RemoteRow>& info) { return std::string (info.param.name); });
+    [] (const ::testing::TestParamInfo<RemoteRow>& row) { return std::string (row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Whole-catalogue scans.

@@ -74,7 +74,9 @@ TEST (ManifestValues, TextAndSizeReadingRules)
         EXPECT_EQ (manifestSize (value), row.size);
 
         if (row.text != nullptr)
+        {
             EXPECT_EQ (manifestText (value), row.text);
+        }
     }
 
     EXPECT_EQ (manifestText ({}), "");

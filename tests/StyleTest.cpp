@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P (Style,
                                              FillRow{ "flatPrimaryHovered", true, true, true, 0xff2b2b2d },
                                              FillRow{ "flat", false, false, true, 0xff1c1c1e },
                                              FillRow{ "flatPrimary", true, false, true, 0xff1c1c1e }),
-                          [] (const ::testing::TestParamInfo<FillRow>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<FillRow>& row) { return std::string (row.param.name); });
 
 TEST (Style, FlatButtonWithoutLabelOrHoverPaintsNothing)
 {
@@ -150,7 +150,9 @@ TEST (Style, LongLabelStaysInsideItsButton)
             EXPECT_EQ (firstChangeOutside (image, button), "");
 
             if (flat)
+            {
                 EXPECT_NE (firstChangeOutside (image, {}), "") << "some of the label is drawn";
+            }
         }
     }
 }

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P (
                        UpdateRow{ "kindIsCaseSensitive", "Plugin", true, false, "", "1.0", false },
                        UpdateRow{ "appKindIsCaseSensitive", "App", true, true, "1.0", "2.0", false },
                        UpdateRow{ "noKind", "", true, false, "", "1.0", false }),
-    [] (const ::testing::TestParamInfo<UpdateRow>& info) { return std::string (info.param.name); });
+    [] (const ::testing::TestParamInfo<UpdateRow>& row) { return std::string (row.param.name); });
 
 struct NewerRow
 {
