@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+
 // The framework's GUI side is set up once, as in the app, so components can be built and
 // painted without a display.
 int main (int argc, char** argv)
 {
+    // Without a DISPLAY the framework would try ":0.0" and paint into whatever server happens to
+    // be there; headless tests must find none.
+    if (std::getenv ("DISPLAY") == nullptr)
+        ::setenv ("DISPLAY", ":65000", 1);
+
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
