@@ -17,13 +17,15 @@ public:
     void initialise (const juce::String&) override
     {
         platform::addBundledToolsToPath();
-        mainWindow = std::make_unique<MainWindow>();
+
+        // Before the window exists, so a quit request sent as soon as it shows is never lost.
         platform::installQuitHandler (
             []
             {
                 if (auto* app = juce::JUCEApplication::getInstance())
                     app->systemRequestedQuit();
             });
+        mainWindow = std::make_unique<MainWindow>();
     }
 
     void shutdown() override

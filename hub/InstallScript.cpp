@@ -4,31 +4,32 @@
 
 namespace
 {
-// Bash that puts the copy made by `copy` (which writes to "$N") at target. On entry it first
-// restores a bundle that an earlier, interrupted switch left aside. `fail` is what to run when
-// the copy or the switch fails, after the partial copy is gone and the old bundle is back.
+// How one bundle is put in place. The new bundle is copied next to the installed one under a
+// name no plugin host scans, unique to this run so a copy left running by a killed job never
+// mixes into it; only a complete copy is switched in, by two renames. A bundle that an earlier,
+// interrupted switch left aside is put back first.
 struct Switch
 {
-    juce::String target;  // quoted or double-quoted bash word of the installed bundle
-    juce::String newCopy; // the same folder, a name no plugin host scans
-    juce::String oldCopy;
+    juce::String target;  // bash word of the installed bundle
+    juce::String newStem; // bash word of the copy's name without the run's process id
+    juce::String oldCopy; // bash word of where the installed bundle waits during the switch
 };
 
 juce::String switchInto (const Switch& s, const juce::String& source, const juce::String& fail)
 {
     const auto& t = s.target;
-    const auto& n = s.newCopy;
+    const auto n = s.newStem + "$$";
     const auto& o = s.oldCopy;
 
-    return "{ [ -e " + t + " ] || [ ! -e " + o + " ] || mv " + o + " " + t + "; }; rm -rf " + n + " " + o + "; " +
-           "{ ditto " + source + " " + n + " && { [ ! -e " + t + " ] || mv " + t + " " + o + "; } && { mv " + n + " " +
-           t + " || { mv " + o + " " + t + "; false; }; }; } || { rm -rf " + n + "; " + fail + "; }; rm -rf " + o;
+    return "{ [ -e " + t + " ] || [ ! -e " + o + " ] || mv " + o + " " + t + "; }; rm -rf " + s.newStem + "* " + o +
+           "; { ditto " + source + " " + n + " && { [ ! -e " + t + " ] || mv " + t + " " + o + "; } && { mv " + n +
+           " " + t + " || { mv " + o + " " + t + "; false; }; }; } || { rm -rf " + n + "; " + fail + "; }; rm -rf " + o;
 }
 
 Switch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
 {
     return { "\"" + folderVar + "/" + bundleName + "\"",
-             "\"" + folderVar + "/." + bundleName + ".orvo-new\"",
+             "\"" + folderVar + "/." + bundleName + ".orvo-new.\"",
              "\"" + folderVar + "/." + bundleName + ".orvo-old\"" };
 }
 } // namespace
@@ -75,7 +76,7 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
         const auto folder = appBundle.getParentDirectory().getFullPathName();
         const auto name = appBundle.getFileName();
         const Switch app{ shellQuote (appBundle.getFullPathName()),
-                          shellQuote (folder + "/." + name + ".orvo-new"),
+                          shellQuote (folder + "/." + name + ".orvo-new."),
                           shellQuote (folder + "/." + name + ".orvo-old") };
 
         line ("get " + shellQuote (remote.app) + " " + juce::String (remote.appSize) + " \"$T/a.zip\" 0 90");

@@ -156,8 +156,10 @@ TEST (RunnerLifetime, AReportPostedAfterTheRunnerIsGoneDoesNothing)
         runner.onProgress = [&] (int, int) { ++calls; };
         runner.onFinished = [&] (int, bool) { ++calls; };
         runner.add (0, script.getFullPathName(), folder.getChildFile ("x.log").getFullPathName());
-        ASSERT_TRUE (runUntil ([&] { return folder.getChildFile ("x.log").loadFileAsString().contains ("50"); }));
-        juce::Thread::sleep (300); // let both reports be posted, not yet delivered
+        // Wait without running the message loop, so both reports are posted but not delivered.
+        for (int i = 0; i < 500 && !runner.isIdle(); ++i)
+            juce::Thread::sleep (10);
+        ASSERT_TRUE (runner.isIdle());
     }
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);

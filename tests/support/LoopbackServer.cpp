@@ -37,6 +37,20 @@ LoopbackServer::Reply LoopbackServer::Reply::ofKind (Kind k)
     return r;
 }
 
+LoopbackServer::Reply LoopbackServer::Reply::fromFolder (const juce::File& root, const juce::String& path)
+{
+    const auto relative = juce::URL::removeEscapeChars (path.upToFirstOccurrenceOf ("?", false, false)).substring (1);
+    const auto file = root.getChildFile (relative);
+
+    if (relative.contains ("..") || !file.existsAsFile() || !file.isAChildOf (root))
+        return html ("<html><body>404 Not Found</body></html>", 404);
+
+    Reply r;
+    r.contentType = "application/octet-stream";
+    file.loadFileAsData (r.body);
+    return r;
+}
+
 LoopbackServer::LoopbackServer (Handler h) : handler (std::move (h))
 {
     listenFd = ::socket (AF_INET, SOCK_STREAM, 0);

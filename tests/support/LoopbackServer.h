@@ -33,6 +33,10 @@ public:
         static Reply html (const juce::String& text, int status);
         static Reply redirect (const juce::String& location);
         static Reply ofKind (Kind kind);
+
+        // The file under root that the request path names (query dropped, %-escapes decoded),
+        // or a 404.
+        static Reply fromFolder (const juce::File& root, const juce::String& path);
     };
 
     using Handler = std::function<Reply (const juce::String& path)>;

@@ -1,0 +1,295 @@
+#!/usr/bin/env bash
+# Runs the built hub under an Xvfb of its own, in a fresh home folder, and checks its window from
+# the outside: one window, its title, size and place, its resize limits, that a second launch
+# ends without a window, and that SIGTERM, SIGINT and the window manager's close request each
+# end the hub at once with status 0.
+#
+#   window-test.sh APP CLOSE_HELPER ARTEFACT_DIR
+#
+# Leaves a screenshot and the hub's output in ARTEFACT_DIR.
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+    echo "usage: $0 APP CLOSE_HELPER ARTEFACT_DIR" >&2
+    exit 64
+fi
+app=$1
+close_helper=$2
+artefacts=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../tools/xvfb.sh"
+
+title='Orvo Hub'
+width=1280
+height=900
+min_size='1040 620'
+max_size='2000 1400'
+# JUCE's single-instance lock: one per machine, whatever HOME is.
+lock_file="/var/tmp/juceAppLock_$title"
+[ -d /var/tmp ] || lock_file="/tmp/juceAppLock_$title"
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+ok() { echo "ok: $*"; }
+note() { echo "note: $*"; }
+# Ends the test at once; the EXIT trap still cleans up.
+abort() {
+    fail "$*"
+    echo "window test: stopped after $failures failed check(s)" >&2
+    exit 1
+}
+
+hubs=()
+test_home=
+
+alive() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ "${state:0:1}" != Z ]
+}
+
+# Waits up to $2 tenths of a second for process $1 to end.
+ended_within() {
+    local _
+    for _ in $(seq 1 "$2"); do
+        alive "$1" || return 0
+        sleep 0.1
+    done
+    ! alive "$1"
+}
+
+cleanup() {
+    local pid
+    for pid in "${hubs[@]}"; do
+        alive "$pid" || continue
+        kill -TERM "$pid" 2>/dev/null
+        ended_within "$pid" 30 || kill -KILL "$pid" 2>/dev/null
+    done
+    for pid in "${hubs[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    orvo_stop_xvfb
+    [ -z "$test_home" ] || rm -rf "$test_home"
+}
+
+# Never the developer's screen, even when DISPLAY is set.
+orvo_start_xvfb --own || abort "could not start Xvfb"
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+read -r screen_w screen_h < <(xdotool getdisplaygeometry) || abort "cannot read the Xvfb screen size"
+
+# Every tool below runs with this home too, not only the hub. XAUTHORITY stays as it was.
+test_home=$(mktemp -d "${TMPDIR:-/tmp}/orvo-window-home.XXXXXX") || abort "cannot make a home folder"
+export HOME="$test_home"
+
+mkdir -p "$artefacts" || abort "cannot make $artefacts"
+rm -f "$artefacts"/window*.log "$artefacts/window.png"
+
+# A window manager interns these before any client starts; on a bare Xvfb nothing does, and
+# JUCE then opens its window without WM_DELETE_WINDOW.
+"$close_helper" --intern || abort "$close_helper --intern failed"
+
+lock_holders() {
+    lslocks -n -o PID,PATH 2>/dev/null | awk -v path="$lock_file" '{ pid = $1; sub(/^ *[0-9]+ +/, ""); if ($0 == path) print pid }'
+}
+
+# Another checkout's tests or demo may be running the hub on this machine; the lock is shared.
+wait_for_lock() {
+    local i holders
+    for i in $(seq 1 120); do
+        holders=$(lock_holders)
+        [ -z "$holders" ] && return 0
+        [ "$i" -eq 1 ] && note "waiting for the Orvo Hub already running as pid $holders to end"
+        sleep 0.5
+    done
+    abort "another Orvo Hub (pid $holders) still holds $lock_file after 60 s"
+}
+
+launch() {
+    "$app" >>"$artefacts/window-$1.log" 2>&1 &
+    hub=$!
+    hubs+=("$hub")
+}
+
+windows() { xdotool search --name "^$title\$" 2>/dev/null; }
+count() { wc -w <<<"$1" | tr -d ' '; }
+window_pid() { xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'; }
+
+geometry() {
+    # shellcheck disable=SC2034 # xdotool sets all six
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+    echo "$WIDTH $HEIGHT $X $Y"
+}
+
+# The size once it has stayed the same for a second (5 s at most).
+settled_size() {
+    local last='' same=0 now w h rest _
+    for _ in $(seq 1 20); do
+        read -r w h rest < <(geometry "$1")
+        now="$w $h"
+        if [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 4 ] && break
+        else
+            same=0
+        fi
+        last=$now
+        sleep 0.25
+    done
+    echo "$last"
+}
+
+# Waits for the hub $1 to show its window; sets $window.
+wait_for_window() {
+    local ids _
+    window=
+    for _ in $(seq 1 200); do
+        ids=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null)
+        [ -n "$ids" ] && break
+        alive "$1" || abort "the hub (pid $1) ended without a window; see $artefacts/window-*.log"
+        sleep 0.1
+    done
+    [ -n "$ids" ] || abort "no window titled '$title' appeared within 20 s"
+
+    # Give a stray second window the time to show up too.
+    sleep 0.5
+    ids=$(windows)
+    [ "$(count "$ids")" -eq 1 ] || abort "expected one window titled '$title', found $(count "$ids"): $ids"
+    window=$ids
+    [ "$(window_pid "$window")" = "$1" ] || abort "the window belongs to pid $(window_pid "$window"), not to the hub ($1)"
+}
+
+# Asks hub $1 to quit by $2 (SIGTERM, SIGINT or WM_DELETE_WINDOW, sent to window $3) and checks
+# it ends within 5 s with status 0 and takes its window along.
+check_quit() {
+    local pid=$1 how=$2 win=$3 status
+    case "$how" in
+        SIGTERM | SIGINT) kill -s "${how#SIG}" "$pid" ;;
+        WM_DELETE_WINDOW)
+            if ! "$close_helper" "$win"; then
+                fail "could not send WM_DELETE_WINDOW to the window"
+                return
+            fi
+            ;;
+    esac
+    if ! ended_within "$pid" 50; then
+        fail "the hub is still running 5 s after $how"
+        return
+    fi
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "after $how the hub exited with status $status, not 0"
+    [ -z "$(windows)" ] || fail "a window titled '$title' is still there after $how"
+    [ "$status" -eq 0 ] && ok "$how ends the hub with status 0"
+}
+
+# Resizes window $1 to $2 and checks the size it settles on is $3.
+check_resize() {
+    local win=$1 asked=$2 limit=$3 got
+    xdotool windowsize "$win" "${asked% *}" "${asked#* }" || {
+        fail "xdotool windowsize ${asked/ /x} failed"
+        return
+    }
+    got=$(settled_size "$win")
+    if [ "$got" = "$limit" ]; then
+        ok "asked for ${asked/ /x}, the window settled at ${limit/ /x}"
+    elif xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        fail "asked for ${asked/ /x}: the window settled at ${got/ /x}, not ${limit/ /x}"
+    elif [ "$got" = "$asked" ]; then
+        note "no window manager runs on this X server, so nothing clamps an outside resize: asked" \
+            "for ${asked/ /x}, the window is ${got/ /x}. The size hints it gives a window manager are checked below."
+    else
+        fail "asked for ${asked/ /x}: the window settled at ${got/ /x}, neither ${asked/ /x} nor ${limit/ /x}"
+    fi
+}
+
+echo "Xvfb $DISPLAY ${screen_w}x${screen_h}, HOME=$HOME"
+
+# --- first run: the window, a second launch, SIGTERM -----------------------------------------
+wait_for_lock
+launch first
+first=$hub
+wait_for_window "$first"
+ok "one window titled '$title'"
+
+name=$(xdotool getwindowname "$window")
+[ "$name" = "$title" ] || fail "window title is '$name', not '$title'"
+
+read -r w h x y < <(geometry "$window") || abort "cannot read the window's geometry"
+if [ "$w $h" = "$width $height" ]; then
+    ok "window is ${width}x${height}"
+else
+    fail "window is ${w}x${h}, not ${width}x${height}"
+fi
+want_x=$(((screen_w - width) / 2))
+want_y=$(((screen_h - height) / 2))
+if [ $((x - want_x)) -ge -4 ] && [ $((x - want_x)) -le 4 ] && [ $((y - want_y)) -ge -4 ] && [ $((y - want_y)) -le 4 ]; then
+    ok "window is centred at $x,$y"
+else
+    fail "window is at $x,$y; centred on the ${screen_w}x${screen_h} screen it would be at $want_x,$want_y"
+fi
+
+# Let it paint its first frame, then keep a picture of it.
+sleep 1
+shot="$artefacts/window.png"
+if import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot" 2>/dev/null; then
+    echo "screenshot: $shot"
+    colours=$(identify -format '%k' "$shot" 2>/dev/null)
+    [ "${colours:-0}" -gt 1 ] || fail "the window shows a single colour: nothing was painted ($shot)"
+else
+    fail "could not take a screenshot of the window"
+fi
+
+check_resize "$window" "500 300" "$min_size"
+check_resize "$window" "3000 2000" "$max_size"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS 2>/dev/null)
+for limit in "minimum size: ${min_size/ / by }" "maximum size: ${max_size/ / by }"; do
+    if grep -q "program specified $limit\$" <<<"$hints"; then
+        ok "the window asks the window manager for a $limit"
+    else
+        fail "the window's WM_NORMAL_HINTS lack '$limit':"$'\n'"$hints"
+    fi
+done
+alive "$first" || abort "the hub ended while its window was resized"
+
+launch second
+second=$hub
+most=0
+for _ in $(seq 1 100); do
+    alive "$second" || break
+    n=$(count "$(windows)")
+    [ "$n" -gt "$most" ] && most=$n
+    sleep 0.1
+done
+if alive "$second"; then
+    fail "a second launch with the same HOME is still running after 10 s"
+else
+    wait "$second"
+    ok "a second launch ended by itself (status $?)"
+fi
+[ "$most" -le 1 ] || fail "while the second launch ran there were $most windows titled '$title'"
+ids=$(windows)
+if [ "$ids" != "$window" ]; then
+    fail "after the second launch the windows titled '$title' are '$ids', not only the first hub's $window"
+fi
+
+check_quit "$first" SIGTERM "$window"
+
+# --- the other ways to quit, one run each ----------------------------------------------------
+for how in SIGINT WM_DELETE_WINDOW; do
+    wait_for_lock
+    launch "$how"
+    wait_for_window "$hub"
+    check_quit "$hub" "$how" "$window"
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "window test: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "window test: every check passed"
