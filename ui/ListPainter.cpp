@@ -128,7 +128,10 @@ hubui::ListFrame hubui::paintList (juce::Graphics& g, const ListScene& scene)
     const auto& items = *scene.items;
     ListFrame frame;
 
-    g.fillAll (palette::bg);
+    // The header, sidebar and footer cover the rest with fills of their own; filling the whole
+    // window first would paint most of it twice.
+    g.setColour (palette::bg);
+    g.fillRect (layout::sidebarWidth, layout::headerHeight, scene.width - layout::sidebarWidth, scene.height - 80);
 
     SidebarScene side;
     side.height = scene.height;
