@@ -8,12 +8,12 @@
 namespace
 {
 // A settled hub in a home of its own, its ten rows in mixed states the way a producer's list
-// looks mid-update: current, outdated with notes, installing, failed, missing, not yet listed,
-// and pictures on every row but the script's.
+// looks mid-update: current, outdated with notes, installing, failed, missing, not yet listed.
+// Every row but the script's has a picture at twice the box's size, unless asked for none.
 class PaintFixture final
 {
 public:
-    PaintFixture()
+    explicit PaintFixture (bool pictures = true)
     {
         // No fetch may leave the machine; a refused port answers at once.
         ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
@@ -33,7 +33,7 @@ public:
         {
             auto& item = hub->items[i];
 
-            if (item.kind != "script")
+            if (pictures && item.kind != "script")
                 item.thumbnail = picture;
 
             item.onSite = i != 7;
@@ -60,7 +60,7 @@ public:
 
 void BM_PaintListFrame (benchmark::State& state)
 {
-    PaintFixture fixture;
+    PaintFixture fixture (state.range (2) != 0);
     auto& hub = *fixture.hub;
     const auto width = static_cast<int> (state.range (0));
     const auto height = static_cast<int> (state.range (1));
@@ -103,5 +103,11 @@ void BM_VisibleItemsWithSearch (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_PaintListFrame)->Args ({ 1280, 900 })->Args ({ 2000, 1400 })->Unit (benchmark::kMillisecond);
+// Width, height, and whether the rows have pictures: the placeholder run shows what the scaled
+// pictures cost.
+BENCHMARK (BM_PaintListFrame)
+    ->Args ({ 1280, 900, 1 })
+    ->Args ({ 2000, 1400, 1 })
+    ->Args ({ 1280, 900, 0 })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_VisibleItemsWithSearch)->Unit (benchmark::kMicrosecond);
