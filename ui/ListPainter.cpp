@@ -7,7 +7,6 @@
 #include "ui/Style.h"
 #include "ui/TextLine.h"
 
-
 namespace
 {
 namespace layout = hubui::listlayout;
