@@ -9,7 +9,9 @@
 #include "hub/ManifestFetch.h"
 #include "hub/NotesFiles.h"
 #include "hub/SiteUrl.h"
+#include "hub/Version.h"
 #include "ui/Style.h"
+#include "ui/VisibleRows.h"
 
 HubComponent::HubComponent()
 {
@@ -42,7 +44,50 @@ void HubComponent::setUpSearchBox()
 
 void HubComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (palette::bg);
+    auto frame = hubui::paintList (g, listScene());
+    hits = std::move (frame.hits);
+    sideHits = std::move (frame.sideHits);
+    checkRect = frame.checkRect;
+    updateAllRect = frame.updateAllRect;
+    contentHeight = frame.contentHeight;
+    scroll = frame.scroll;
+    search.setBounds (frame.searchBounds);
+}
+
+hubui::ListScene HubComponent::listScene()
+{
+    hubui::ListScene scene;
+    scene.width = getWidth();
+    scene.height = getHeight();
+    scene.items = &items;
+    const auto visible = visibleItems();
+    scene.rows.assign (visible.begin(), visible.end());
+    scene.selectedTab = selectedTab;
+    scene.hoverRow = hoverRow;
+    scene.hoverButton = hoverButton;
+    scene.hoverSide = hoverSide;
+    scene.scroll = scroll;
+    scene.manifestOk = manifestOk;
+    scene.hub = { hubUpdating, hubProgress, hubUpdateFailed, hubUpdateReady(), hubRemoteVersion };
+    scene.runningVersion = ORVO_HUB_VERSION;
+    scene.statusMessage = statusMessage;
+    scene.hasNotes = [] (const HubItem& item) { return notesFile (item).existsAsFile(); };
+    return scene;
+}
+
+std::vector<HubItem*> HubComponent::visibleItems()
+{
+    std::vector<HubItem*> visible;
+
+    for (const auto i : hubui::visibleRows (items, selectedTab, search.getText()))
+        visible.push_back (&items[static_cast<size_t> (i)]);
+
+    return visible;
+}
+
+bool HubComponent::hubUpdateReady() const
+{
+    return hubRemoteVersion.isNotEmpty() && hubui::newer (hubRemoteVersion, ORVO_HUB_VERSION);
 }
 
 void HubComponent::resized()

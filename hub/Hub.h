@@ -3,6 +3,7 @@
 #include "hub/BuildRunner.h"
 #include "hub/HubItem.h"
 #include "hub/SiteRemote.h"
+#include "ui/ListPainter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,18 +19,21 @@ public:
     using Remote = SiteRemote;
 
     // A clickable region of a list row, recorded while painting.
-    struct Hit
-    {
-        juce::Rectangle<int> area;
-        int index = -1;
-        int action = -1; // 0 Open, 1 Install or Update, 2 the "···" menu, 3 Copy script, 4 What's new
-    };
+    using Hit = hubui::RowHit;
 
     HubComponent();
     ~HubComponent() override;
 
+    // Draws the list view and records its layout (hits, sideHits, the toolbar rectangles,
+    // contentHeight, the clamped scroll) for the mouse handlers.
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    // The items the list shows for the selected tab and the search text, in catalogue order.
+    std::vector<HubItem*> visibleItems();
+
+    // The site names a hub newer than this one.
+    bool hubUpdateReady() const;
 
     // Re-reads every bundle on disk against the site's records, then repaints.
     void scan();
@@ -92,6 +96,7 @@ public:
 private:
     void timerCallback() override;
     void setUpSearchBox();
+    hubui::ListScene listScene();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)
 };

@@ -1,0 +1,113 @@
+#include "support/HubTestUtils.h"
+#include "support/TempHome.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+// A settled hub in a home of its own, its ten rows in mixed states the way a producer's list
+// looks mid-update: current, outdated with notes, installing, failed, missing, not yet listed.
+// Every row but the script's has a picture at twice the box's size, unless asked for none.
+class PaintFixture final
+{
+public:
+    explicit PaintFixture (bool pictures = true)
+    {
+        // No fetch may leave the machine; a refused port answers at once.
+        ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
+        hub = std::make_unique<HubComponent>();
+        settle (*hub);
+        hub->manifestOk = true;
+
+        juce::Image picture (juce::Image::RGB, 264, 160, true);
+        {
+            juce::Graphics g (picture);
+            g.setGradientFill (juce::ColourGradient (
+                juce::Colours::darkred, 0.0f, 0.0f, juce::Colours::orange, 264.0f, 160.0f, false));
+            g.fillAll();
+        }
+
+        for (size_t i = 0; i < hub->items.size(); ++i)
+        {
+            auto& item = hub->items[i];
+
+            if (pictures && item.kind != "script")
+                item.thumbnail = picture;
+
+            item.onSite = i != 7;
+            item.installed = i % 3 != 2;
+            item.installedVersion = "1.0.0";
+            item.remoteVersion = i % 2 == 0 ? "1.1.0" : "1.0.0";
+            item.busy = i == 1 || i == 4;
+            item.progress = i == 4 ? 37 : 0;
+            item.failed = i == 5;
+
+            if (i % 2 == 0)
+                HubComponent::notesFile (item).create();
+        }
+
+        hub->hoverRow = 3;
+        hub->hoverButton = 0;
+        hub->hubRemoteVersion = "99.0.0";
+        hub->statusMessage = "Updating 2 plugins in the background...";
+    }
+
+    TempHome home;
+    std::unique_ptr<HubComponent> hub;
+};
+
+void BM_PaintListFrame (benchmark::State& state)
+{
+    PaintFixture fixture (state.range (2) != 0);
+    auto& hub = *fixture.hub;
+    const auto width = static_cast<int> (state.range (0));
+    const auto height = static_cast<int> (state.range (1));
+    hub.setSize (width, height);
+
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    hub.paint (g);
+
+    // A frame that drew no rows would time the background alone.
+    if (hub.hits.size() < 9 * 2)
+    {
+        state.SkipWithError ("the frame recorded too few row buttons");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        hub.paint (g);
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["rows"] = static_cast<double> (hub.contentHeight / 96);
+}
+
+void BM_VisibleItemsWithSearch (benchmark::State& state)
+{
+    PaintFixture fixture;
+    auto& hub = *fixture.hub;
+    hub.search.setText ("  Synth ", juce::dontSendNotification);
+
+    if (hub.visibleItems().size() != 2)
+    {
+        state.SkipWithError ("the search does not find the two synths");
+        return;
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (hub.visibleItems());
+}
+} // namespace
+
+// Width, height, and whether the rows have pictures: the placeholder run shows what the scaled
+// pictures cost.
+BENCHMARK (BM_PaintListFrame)
+    ->Args ({ 1280, 900, 1 })
+    ->Args ({ 2000, 1400, 1 })
+    ->Args ({ 1280, 900, 0 })
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_VisibleItemsWithSearch)->Unit (benchmark::kMicrosecond);

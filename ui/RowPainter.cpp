@@ -1,0 +1,109 @@
+#include "ui/RowPainter.h"
+
+#include "ui/RowLayout.h"
+#include "ui/RowState.h"
+#include "ui/Style.h"
+#include "ui/TextLine.h"
+
+#include <algorithm>
+
+namespace
+{
+void paintPicture (juce::Graphics& g, const juce::Image& thumbnail, juce::Rectangle<int> box)
+{
+    const auto area = box.toFloat();
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        juce::Path rounded;
+        rounded.addRoundedRectangle (area, 5.0f);
+        g.reduceClipRegion (rounded);
+
+        if (thumbnail.isValid() && thumbnail.getWidth() >= 1 && thumbnail.getHeight() >= 1)
+        {
+            // Cover the box: centred across, aligned to the top, the clip crops the overflow.
+            const auto iw = static_cast<float> (thumbnail.getWidth());
+            const auto ih = static_cast<float> (thumbnail.getHeight());
+            const auto s = std::max (area.getWidth() / iw, area.getHeight() / ih);
+            const auto x = area.getX() + (area.getWidth() - iw * s) / 2.0f;
+            g.setOpacity (1.0f);
+            g.drawImageTransformed (thumbnail, juce::AffineTransform::scale (s).translated (x, area.getY()));
+        }
+        else
+        {
+            g.setColour (palette::inset);
+            g.fillRect (box);
+
+            constexpr int heights[] = { 40, 10, 20, 10, 40, 10, 22, 12, 40 };
+            const int base = box.getY() + 66;
+
+            for (int j = 0; j < 9; ++j)
+            {
+                g.setColour (j % 4 == 0 ? palette::red : juce::Colour (0xff555555));
+                const int h = heights[j];
+                g.fillRect (250 + 9 * j, base - h, 6, h);
+            }
+        }
+    }
+
+    g.setColour (palette::insetEdge);
+    g.drawRoundedRectangle (area, 5.0f, 1.0f);
+}
+
+} // namespace
+
+void hubui::paintRow (juce::Graphics& g, const RowScene& row, std::vector<RowHit>& hits)
+{
+    const auto& item = row.item;
+    const auto b = rowlayout::boxes (row.width, row.top);
+    const bool hovered = row.hoverRow == row.index;
+
+    if (hovered)
+    {
+        g.setColour (juce::Colour (0xff222224));
+        g.fillRect (b.row);
+    }
+
+    if (row.width > 200)
+    {
+        g.setColour (palette::line);
+        g.fillRect (b.rule);
+    }
+
+    paintPicture (g, item.thumbnail, b.picture);
+
+    hubui::textLine (g, item.title, b.title, ui (15.0f, true), palette::text);
+    hubui::textLine (g, item.subtitle, b.subtitle, ui (12.5f, false), palette::text2);
+    hubui::textLine (g, kindCaption (item), b.kind, ui (11.5f, false), palette::text3);
+    hubui::textLine (g, versionText (item), b.version, mono (12.5f), palette::versionText);
+
+    const auto ready = readyText (item);
+
+    if (ready.isNotEmpty())
+        hubui::textLine (g, ready, b.ready, mono (11.5f), palette::red);
+
+    const auto state = rowStatus (item, row.manifestOk);
+    hubui::textLine (g, state.status, b.status, ui (12.5f, false), state.colour);
+    hubui::textLine (g, state.detail, b.detail, ui (11.5f, false), palette::text3);
+
+    if (state.showsProgress)
+    {
+        g.setColour (palette::insetEdge);
+        g.fillRoundedRectangle (b.progress, 1.5f);
+        g.setColour (palette::amber);
+        const auto fill = std::max (static_cast<float> (item.progress) * b.progress.getWidth() / 100.0f, 0.0f);
+        g.fillRoundedRectangle (b.progress.withWidth (fill), 1.5f);
+    }
+
+    // The notes file is the one disk test painting makes, and only for a row that offers an install.
+    const bool notes = offersInstall (item) && row.hasNotes != nullptr && row.hasNotes (item);
+    const auto buttons = rowButtons (item, notes);
+    const auto rects = rowlayout::buttonRects (row.width, row.top, buttons);
+
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        const auto& button = buttons[i];
+        drawButton (
+            g, rects[i], button.label, button.primary, hovered && row.hoverButton == button.action, button.flat);
+        hits.push_back ({ rects[i], row.index, button.action });
+    }
+}

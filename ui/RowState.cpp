@@ -1,0 +1,95 @@
+#include "ui/RowState.h"
+
+#include "ui/Style.h"
+
+namespace
+{
+bool isScript (const HubItem& item)
+{
+    return item.kind == "script";
+}
+} // namespace
+
+hubui::RowStatus hubui::rowStatus (const HubItem& item, bool manifestOk)
+{
+    if (isScript (item))
+        return { "Copy into Scripter", palette::text2, "Logic > MIDI FX" };
+
+    if (item.busy)
+    {
+        const auto words =
+            item.progress < 1 ? juce::String ("Starting...") : "Updating " + juce::String (item.progress) + "%";
+        return { words, palette::amber, "Runs in the background", true };
+    }
+
+    if (item.failed)
+        return { "Update failed", palette::red, "See log in the ... menu" };
+
+    if (item.onSite && item.installed)
+    {
+        if (item.updateAvailable())
+            return { "Update available", palette::red, "Installed" };
+
+        return { "Up to date", palette::text2, "Installed" };
+    }
+
+    if (item.onSite)
+        return { "Not installed", palette::red, "Hit Install to get it" };
+
+    if (manifestOk)
+        return { "Coming soon", palette::text3, "Not on the website yet" };
+
+    return { "Offline", palette::text3, "Can't reach the download site" };
+}
+
+juce::String hubui::versionText (const HubItem& item)
+{
+    if (isScript (item))
+        return "1.0";
+
+    return item.installed ? item.installedVersion : juce::String ("-");
+}
+
+juce::String hubui::readyText (const HubItem& item)
+{
+    return item.updateAvailable() ? item.remoteVersion + " ready" : juce::String();
+}
+
+juce::String hubui::kindCaption (const HubItem& item)
+{
+    if (item.kind == "plugin")
+        return "AU, VST3";
+
+    if (item.kind == "app")
+        return "Mac app";
+
+    return "Scripter script (MIDI FX)";
+}
+
+bool hubui::offersInstall (const HubItem& item)
+{
+    return !isScript (item) && (item.updateAvailable() || !item.installed) && !item.busy && item.onSite;
+}
+
+std::vector<hubui::RowButton> hubui::rowButtons (const HubItem& item, bool hasNotes)
+{
+    std::vector<RowButton> buttons{ { juce::CharPointer_UTF8 ("\xc2\xb7\xc2\xb7\xc2\xb7"), 2, false, true } };
+
+    if (isScript (item))
+    {
+        buttons.push_back ({ "Copy script", 3, false, false });
+        return buttons;
+    }
+
+    buttons.push_back ({ "Open", 0, false, false });
+
+    if (offersInstall (item))
+    {
+        buttons.push_back ({ item.installed ? "Update" : "Install", 1, true, false });
+
+        if (hasNotes)
+            buttons.push_back ({ "What's new", 4, false, true });
+    }
+
+    return buttons;
+}

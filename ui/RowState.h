@@ -1,0 +1,41 @@
+#pragma once
+
+#include "hub/HubItem.h"
+
+#include <vector>
+
+// What one list row says about its item, as plain values: the row painter draws these and the
+// tests read them without a window.
+namespace hubui
+{
+struct RowStatus
+{
+    juce::String status;
+    juce::Colour colour;
+    juce::String detail;
+    bool showsProgress = false;
+};
+
+// The first matching line of the row's state table; manifestOk tells an item the site has not
+// listed yet from a site that could not be reached.
+RowStatus rowStatus (const HubItem& item, bool manifestOk);
+
+juce::String versionText (const HubItem& item);
+juce::String readyText (const HubItem& item); // empty when there is no update
+juce::String kindCaption (const HubItem& item);
+
+// The row offers Install or Update: the site has something the disk lacks and no job runs.
+bool offersInstall (const HubItem& item);
+
+struct RowButton
+{
+    juce::String label;
+    int action = -1;
+    bool primary = false;
+    bool flat = false;
+};
+
+// The row's buttons from the right edge leftwards, "···" first. hasNotes only matters when the
+// row offers an install, so callers can skip the file test otherwise.
+std::vector<RowButton> rowButtons (const HubItem& item, bool hasNotes);
+} // namespace hubui
