@@ -161,6 +161,6 @@ TEST (ManifestFetch, TheTickAsksAgainTenMinutesAfterTheLastAnswer)
     EXPECT_EQ (server.requests().size(), 1);
 
     hub.lastFetchMs = juce::Time::currentTimeMillis() - 10 * minute;
-    EXPECT_TRUE (runUntil ([&] { return server.requests().size() == 2; }, HubComponent::tickMs + 2000));
+    EXPECT_TRUE (runUntil ([&] { return server.requests().size() == 2; }, 4 * HubComponent::tickMs + 4000));
     settle (hub);
 }

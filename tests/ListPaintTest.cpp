@@ -250,7 +250,9 @@ TEST_F (ListPaint, SidebarEntries)
         EXPECT_EQ (hub->sideHits[4].first, juce::Rectangle<int> (10, 252, 180, 28));
 
         if (row.withHubLine)
+        {
             EXPECT_EQ (hub->sideHits[5].first, juce::Rectangle<int> (10, 326, 180, 28));
+        }
     }
 }
 
@@ -473,6 +475,8 @@ TEST_F (ListPaint, HubSectionProgressBar)
         EXPECT_EQ (pixel (image, lastAmber, 349), hex (palette::amber));
 
         if (progress < 100)
+        {
             EXPECT_EQ (pixel (image, firstTrack, 349), hex (palette::line));
+        }
     }
 }
