@@ -9,6 +9,7 @@
 #include "hub/ManifestFetch.h"
 #include "hub/NotesFiles.h"
 #include "hub/SiteUrl.h"
+#include "ui/NotesPanel.h"
 #include "ui/Style.h"
 
 HubComponent::HubComponent()
@@ -48,6 +49,9 @@ void HubComponent::paint (juce::Graphics& g)
 void HubComponent::resized()
 {
     search.setBounds (getWidth() - 538, 12, 220, 28);
+
+    if (panel != nullptr)
+        panel->setBounds (getLocalBounds());
 }
 
 void HubComponent::scan()
@@ -222,4 +226,49 @@ void HubComponent::timerCallback()
         if (minutes >= refetchMinutes)
             fetchManifest();
     }
+}
+
+void HubComponent::showPanel (std::unique_ptr<hubui::Panel> newPanel)
+{
+    panel = std::move (newPanel);
+
+    if (panel == nullptr)
+        return;
+
+    // The close button is inside the panel, so the panel goes once its click is over; a close
+    // that arrives after this panel was replaced leaves the new one alone.
+    juce::Component::SafePointer<HubComponent> self (this);
+    juce::Component::SafePointer<hubui::Panel> which (panel.get());
+    panel->onClose = [self, which]
+    {
+        juce::MessageManager::callAsync (
+            [self, which]
+            {
+                auto* hub = self.getComponent();
+                auto* closing = which.getComponent();
+
+                if (hub != nullptr && closing != nullptr)
+                    hub->closePanel (closing);
+            });
+    };
+
+    addAndMakeVisible (*panel);
+    panel->setBounds (getLocalBounds());
+    panel->toFront (true);
+}
+
+void HubComponent::closePanel (hubui::Panel* which)
+{
+    if (panel == nullptr || panel.get() != which)
+        return;
+
+    panel.reset();
+    scan();
+}
+
+void HubComponent::showNotes (HubItem& item)
+{
+    const auto installed = item.installed ? item.installedVersion : juce::String();
+    const auto status = hubui::NotesPanel::statusLineFor (installed, item.remoteVersion);
+    showPanel (std::make_unique<hubui::NotesPanel> (item.title + " patch notes", notesFile (item), installed, status));
 }

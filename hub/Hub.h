@@ -6,8 +6,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+namespace hubui
+{
+class Panel;
+} // namespace hubui
 
 // The one component that fills the main window: the catalogue, what the site offers, the
 // interface state that painting and the mouse share, and the one-line status message.
@@ -56,6 +62,12 @@ public:
     // Replaces the footer's message; it stays until the next one.
     void setStatusMessage (const juce::String& message);
 
+    // Overlay panels: one at a time, over the whole window; a closed one goes on the next turn
+    // of the message loop, followed by a rescan.
+    void showPanel (std::unique_ptr<hubui::Panel> newPanel);
+    void closePanel (hubui::Panel* which);
+    void showNotes (HubItem& item);
+
     static juce::File appFile (const HubItem& item);
     static juce::File notesFile (const HubItem& item);
     static juce::File logFor (const HubItem& item);
@@ -77,6 +89,7 @@ public:
     juce::TextEditor search;
     BuildRunner runner;
     juce::String statusMessage{ "Ready" };
+    std::unique_ptr<hubui::Panel> panel;
     bool hubUpdating = false;
     SiteRemotes remotes;
     juce::String hubRemoteVersion;
