@@ -156,7 +156,13 @@ TEST (RunnerLifetime, AReportPostedAfterTheRunnerIsGoneDoesNothing)
         runner.onProgress = [&] (int, int) { ++calls; };
         runner.onFinished = [&] (int, bool) { ++calls; };
         runner.add (0, script.getFullPathName(), folder.getChildFile ("x.log").getFullPathName());
-        ASSERT_TRUE (runUntil ([&] { return folder.getChildFile ("x.log").loadFileAsString().contains ("50"); }));
+        // Waits without running the message loop, which would deliver the reports early.
+        const auto log = folder.getChildFile ("x.log");
+
+        for (int i = 0; i < 1500 && !log.loadFileAsString().contains ("50"); ++i)
+            juce::Thread::sleep (10);
+
+        ASSERT_TRUE (log.loadFileAsString().contains ("50"));
         juce::Thread::sleep (300); // let both reports be posted, not yet delivered
     }
 
