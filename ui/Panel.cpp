@@ -9,7 +9,6 @@ namespace hubui
 Panel::Panel (juce::String titleIn, int width, int height)
     : title (std::move (titleIn)), panelWidth (width), panelHeight (height)
 {
-    setWantsKeyboardFocus (true);
     closeButton.setButtonText (juce::String::fromUTF8 ("\xc3\x97"));
     closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     closeButton.setColour (juce::TextButton::textColourOffId, text2);
