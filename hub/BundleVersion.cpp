@@ -2,7 +2,7 @@
 
 namespace
 {
-juce::String versionIn (const juce::XmlElement* root)
+juce::String valueIn (const juce::XmlElement* root, const juce::String& key)
 {
     if (root == nullptr)
         return {};
@@ -21,11 +21,11 @@ juce::String versionIn (const juce::XmlElement* root)
     if (dict == nullptr)
         return {};
 
-    juce::String version;
+    juce::String found;
 
     for (auto* e = dict->getFirstChildElement(); e != nullptr; e = e->getNextElement())
     {
-        if (!e->getTagName().equalsIgnoreCase ("key") || e->getAllSubText() != "CFBundleShortVersionString")
+        if (!e->getTagName().equalsIgnoreCase ("key") || e->getAllSubText() != key)
             continue;
 
         auto* value = e->getNextElement();
@@ -33,20 +33,27 @@ juce::String versionIn (const juce::XmlElement* root)
         if (value == nullptr)
             break;
 
-        version = value->getAllSubText();
+        found = value->getAllSubText();
         e = value;
     }
 
-    return version;
+    return found;
 }
+
+const juce::String versionKey{ "CFBundleShortVersionString" };
 } // namespace
 
 juce::String plistVersion (const juce::String& xmlText)
 {
-    return versionIn (juce::XmlDocument::parse (xmlText).get());
+    return valueIn (juce::XmlDocument::parse (xmlText).get(), versionKey);
 }
 
 juce::String bundleVersion (const juce::File& bundle)
+{
+    return bundleInfoString (bundle, versionKey);
+}
+
+juce::String bundleInfoString (const juce::File& bundle, const juce::String& key)
 {
     const auto plist = bundle.getChildFile ("Contents/Info.plist");
 
@@ -54,5 +61,5 @@ juce::String bundleVersion (const juce::File& bundle)
         return {};
 
     // A binary property list is not XML and reads as no document.
-    return versionIn (juce::XmlDocument::parse (plist).get());
+    return valueIn (juce::XmlDocument::parse (plist).get(), key);
 }

@@ -8,3 +8,6 @@ juce::String plistVersion (const juce::String& xmlText);
 
 // The same, read from bundle/Contents/Info.plist.
 juce::String bundleVersion (const juce::File& bundle);
+
+// Any other string of bundle/Contents/Info.plist by the same rules ("CFBundleExecutable").
+juce::String bundleInfoString (const juce::File& bundle, const juce::String& key);

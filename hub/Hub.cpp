@@ -1,6 +1,7 @@
 #include "hub/Hub.h"
 
 #include "hub/Catalogue.h"
+#include "hub/DrumWispScript.h"
 #include "hub/InstallFlow.h"
 #include "hub/InstallScript.h"
 #include "hub/LocalScan.h"
@@ -10,6 +11,11 @@
 #include "hub/NotesFiles.h"
 #include "hub/SiteUrl.h"
 #include "hub/Version.h"
+#include "platform/Platform.h"
+#include "ui/DetailPage.h"
+#include "ui/DetailState.h"
+#include "ui/ItemMenu.h"
+#include "ui/NotesPanel.h"
 #include "ui/Style.h"
 #include "ui/VisibleRows.h"
 
@@ -37,7 +43,11 @@ void HubComponent::setUpSearchBox()
     search.setColour (juce::TextEditor::textColourId, palette::text);
     search.setColour (juce::CaretComponent::caretColourId, palette::red);
     search.setIndents (10, 7);
-    search.onTextChange = [this] { repaint(); };
+    search.onTextChange = [this]
+    {
+        closeDetail();
+        repaint();
+    };
     search.setVisible (true);
     addChildComponent (search);
 }
@@ -93,6 +103,12 @@ bool HubComponent::hubUpdateReady() const
 void HubComponent::resized()
 {
     search.setBounds (getWidth() - 538, 12, 220, 28);
+
+    if (panel != nullptr)
+        panel->setBounds (getLocalBounds());
+
+    if (detailPage != nullptr)
+        detailPage->setBounds (200, 52, getWidth() - 200, getHeight() - 80);
 }
 
 void HubComponent::scan()
@@ -259,6 +275,7 @@ void HubComponent::buildFinished (int index, bool ok)
 void HubComponent::timerCallback()
 {
     scan();
+    refreshDetail();
 
     if (!fetching)
     {
@@ -267,4 +284,200 @@ void HubComponent::timerCallback()
         if (minutes >= refetchMinutes)
             fetchManifest();
     }
+}
+
+void HubComponent::showPanel (std::unique_ptr<hubui::Panel> newPanel)
+{
+    panel = std::move (newPanel);
+
+    if (panel == nullptr)
+        return;
+
+    // The close button is inside the panel, so the panel goes once its click is over; a close
+    // that arrives after this panel was replaced leaves the new one alone.
+    juce::Component::SafePointer<HubComponent> self (this);
+    juce::Component::SafePointer<hubui::Panel> which (panel.get());
+    panel->onClose = [self, which]
+    {
+        juce::MessageManager::callAsync (
+            [self, which]
+            {
+                auto* hub = self.getComponent();
+                auto* closing = which.getComponent();
+
+                if (hub != nullptr && closing != nullptr)
+                    hub->closePanel (closing);
+            });
+    };
+
+    addAndMakeVisible (*panel);
+    panel->setBounds (getLocalBounds());
+    panel->toFront (true);
+}
+
+void HubComponent::closePanel (hubui::Panel* which)
+{
+    if (panel == nullptr || panel.get() != which)
+        return;
+
+    panel.reset();
+    scan();
+}
+
+void HubComponent::showNotes (HubItem& item)
+{
+    const auto installed = item.installed ? item.installedVersion : juce::String();
+    const auto status = hubui::NotesPanel::statusLineFor (installed, item.remoteVersion);
+    showPanel (std::make_unique<hubui::NotesPanel> (item.title + " patch notes", notesFile (item), installed, status));
+}
+
+void HubComponent::openDetail (int index)
+{
+    if (!juce::isPositiveAndBelow (index, static_cast<int> (items.size())))
+        return;
+
+    detailIndex = index;
+    const auto& item = items[static_cast<size_t> (index)];
+    auto content = std::make_unique<hubui::DetailContent> (
+        item.key, item.title, item.subtitle, item.picture.isValid() ? item.picture : item.thumbnail, notesFile (item));
+
+    juce::Component::SafePointer<HubComponent> self (this);
+    content->onBack = [self]
+    {
+        // The link is inside the page: the page goes once its click is over.
+        juce::MessageManager::callAsync (
+            [self]
+            {
+                if (auto* hub = self.getComponent())
+                    hub->closeDetail();
+            });
+    };
+    content->onAction = [this]
+    {
+        if (!juce::isPositiveAndBelow (detailIndex, static_cast<int> (items.size())))
+            return;
+
+        auto& shown = items[static_cast<size_t> (detailIndex)];
+
+        if (shown.kind == "script")
+            copyDrumWisp();
+        else
+            updateItem (shown);
+
+        refreshDetail();
+    };
+    content->onOpen = [this]
+    {
+        if (juce::isPositiveAndBelow (detailIndex, static_cast<int> (items.size())))
+            openItem (items[static_cast<size_t> (detailIndex)]);
+    };
+
+    detailPage = std::make_unique<hubui::DetailPage> (std::move (content));
+    addAndMakeVisible (*detailPage);
+    detailPage->setBounds (200, 52, getWidth() - 200, getHeight() - 80);
+    refreshDetail();
+
+    if (panel != nullptr)
+        panel->toFront (false);
+
+    repaint();
+}
+
+void HubComponent::refreshDetail()
+{
+    if (detailPage == nullptr || !juce::isPositiveAndBelow (detailIndex, static_cast<int> (items.size())))
+        return;
+
+    const auto s = hubui::detailStateFor (items[static_cast<size_t> (detailIndex)], manifestOk);
+    detailPage->content->setState (
+        s.versionLine, s.stateText, s.stateColour, s.actionLabel, s.openLabel, s.notesVersion);
+}
+
+void HubComponent::closeDetail()
+{
+    detailPage.reset();
+    detailIndex = -1;
+    repaint();
+}
+
+hubui::ItemMenu HubComponent::moreMenuFor (const HubItem& item) const
+{
+    return hubui::ItemMenu::forItem (item, logFor (item).existsAsFile(), notesFile (item).existsAsFile());
+}
+
+void HubComponent::showMoreMenu (HubItem& item, juce::Rectangle<int> area)
+{
+    const auto index = static_cast<int> (&item - items.data());
+    juce::Component::SafePointer<HubComponent> self (this);
+
+    moreMenuFor (item).toPopupMenu().showMenuAsync (
+        juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (area)),
+        [self, index] (int id)
+        {
+            auto* hub = self.getComponent();
+
+            if (hub != nullptr && juce::isPositiveAndBelow (index, static_cast<int> (hub->items.size())))
+                hub->moreMenuChosen (hub->items[static_cast<size_t> (index)], id);
+        });
+}
+
+void HubComponent::moreMenuChosen (HubItem& item, int id)
+{
+    switch (id)
+    {
+        case hubui::ItemMenu::showInstalled:
+            platform::revealFile (item.kind == "app" ? appFile (item) : locations::auBundle (item));
+            break;
+        case hubui::ItemMenu::reinstall:
+            updateItem (item);
+            break;
+        case hubui::ItemMenu::showScriptFile:
+            drumwisp::saveIfMissing();
+            platform::revealFile (drumwisp::savedFile());
+            break;
+        case hubui::ItemMenu::showLog:
+            platform::openFile (logFor (item));
+            break;
+        case hubui::ItemMenu::patchNotes:
+            openDetail (static_cast<int> (&item - items.data()));
+            break;
+        default:
+            break;
+    }
+}
+
+void HubComponent::openItem (HubItem& item)
+{
+    if (item.kind != "app")
+    {
+        setStatusMessage ("Open Logic and load " + item.title + " from Audio Units > Velquor.");
+        return;
+    }
+
+    const auto bundle = appFile (item);
+
+    if (!bundle.exists())
+    {
+        setStatusMessage (item.title + " isn't installed yet. Hit Install first.");
+        return;
+    }
+
+    platform::launchBundle (bundle);
+    setStatusMessage ("Opening " + item.title + "...");
+}
+
+void HubComponent::copyDrumWisp()
+{
+    juce::SystemClipboard::copyTextToClipboard (drumwisp::text());
+
+    // A failed save goes unreported: the clipboard is what the user came for.
+    drumwisp::save();
+
+    juce::AlertWindow::showMessageBoxAsync (
+        juce::MessageBoxIconType::InfoIcon,
+        "Drum Wisp copied",
+        "The script is on your clipboard.\n\nIn Logic: drum track > MIDI FX > Scripter > Open Script in Editor, "
+        "select everything, paste, then Run Script. Save it from the Scripter preset menu so it's always there.");
+
+    setStatusMessage ("Drum Wisp copied to the clipboard (also saved in the Drum Wisp folder).");
 }

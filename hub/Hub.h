@@ -7,8 +7,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+namespace hubui
+{
+class DetailPage;
+class Panel;
+struct ItemMenu;
+} // namespace hubui
 
 // The one component that fills the main window: the catalogue, what the site offers, the
 // interface state that painting and the mouse share, and the one-line status message.
@@ -60,6 +68,30 @@ public:
     // Replaces the footer's message; it stays until the next one.
     void setStatusMessage (const juce::String& message);
 
+    // Overlay panels: one at a time, over the whole window; a closed one goes on the next turn
+    // of the message loop, followed by a rescan.
+    void showPanel (std::unique_ptr<hubui::Panel> newPanel);
+    void closePanel (hubui::Panel* which);
+    void showNotes (HubItem& item);
+
+    // The detail page over the content area: one at a time, pushed the item's state on every
+    // tick; the back link closes it on the next turn of the message loop.
+    void openDetail (int index);
+    void refreshDetail();
+    void closeDetail();
+
+    // The item's "..." menu, placed at the button's area; it returns at once and the choice
+    // arrives later on the message thread.
+    void showMoreMenu (HubItem& item, juce::Rectangle<int> area);
+    hubui::ItemMenu moreMenuFor (const HubItem& item) const;
+    void moreMenuChosen (HubItem& item, int id);
+
+    // Launches the app; for a plugin only says where to find it in Logic.
+    void openItem (HubItem& item);
+
+    // Puts the Drum Wisp script on the clipboard, saves a copy and explains the paste.
+    void copyDrumWisp();
+
     static juce::File appFile (const HubItem& item);
     static juce::File notesFile (const HubItem& item);
     static juce::File logFor (const HubItem& item);
@@ -81,6 +113,7 @@ public:
     juce::TextEditor search;
     BuildRunner runner;
     juce::String statusMessage{ "Ready" };
+    std::unique_ptr<hubui::Panel> panel;
     bool hubUpdating = false;
     SiteRemotes remotes;
     juce::String hubRemoteVersion;
@@ -91,6 +124,7 @@ public:
     juce::int64 lastFetchMs = 0;
     int hubProgress = 0;
     bool hubUpdateFailed = false;
+    std::unique_ptr<hubui::DetailPage> detailPage;
     int detailIndex = -1;
 
 private:

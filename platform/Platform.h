@@ -23,6 +23,18 @@ juce::File runningBundle();
 // install scripts find them. On macOS the system's tools are used and this does nothing.
 void addBundledToolsToPath();
 
+// Shows a file or folder in the file manager: Finder's reveal on macOS, the folder that holds it
+// on Linux. These three return as soon as the system has been asked, never waiting for what
+// they start; false when the target is missing or nothing could be started.
+bool revealFile (const juce::File& file);
+
+// Opens a document with the system's default application for it.
+bool openFile (const juce::File& file);
+
+// Starts an application bundle as a double click in Finder would, apart from the hub: quitting
+// the hub leaves it running.
+bool launchBundle (const juce::File& bundle);
+
 // Routes the system's quit requests (SIGTERM and SIGINT on Linux) to the given call on the
 // message thread. The framework already does this on macOS.
 void installQuitHandler (std::function<void()> onQuit);

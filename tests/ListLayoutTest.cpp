@@ -132,7 +132,9 @@ TEST (ListTexts, FooterEmptyListAndUpdateLabel)
     EXPECT_EQ (hubui::listtexts::emptyList (3), "Everything is up to date.");
 
     for (const int tab : { 0, 1, 2 })
+    {
         EXPECT_EQ (hubui::listtexts::emptyList (tab), "Nothing matches that search.");
+    }
 
     EXPECT_EQ (hubui::listtexts::updateAllLabel (0), "Update all");
     EXPECT_EQ (hubui::listtexts::updateAllLabel (3), "Update all (3)");

@@ -117,7 +117,9 @@ TEST_F (ListPaint, PluginWithUpdateHasItsButtonsFromTheRight)
         EXPECT_EQ (hits[3].area.getWidth(), labelWidth ("What's new") + 26);
 
         for (const auto& hit : hits)
+        {
             EXPECT_EQ (hit.area.getY(), 126);
+        }
     }
 }
 
@@ -245,7 +247,9 @@ TEST_F (ListPaint, SidebarEntries)
         ASSERT_EQ (sideIds(), expected);
 
         for (int k = 0; k < 4; ++k)
+        {
             EXPECT_EQ (hub->sideHits[static_cast<size_t> (k)].first, juce::Rectangle<int> (10, 90 + 30 * k, 180, 28));
+        }
 
         EXPECT_EQ (hub->sideHits[4].first, juce::Rectangle<int> (10, 252, 180, 28));
 

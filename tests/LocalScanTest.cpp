@@ -142,7 +142,9 @@ TEST_P (ScanLayout, InstalledOnlyWhenTheBundleFolderIsWhereTheHubLooks)
     if (row.asFolder)
         makeBundle (path, plistWithVersion ("1.0.0"));
     else
+    {
         ASSERT_TRUE (path.getParentDirectory().createDirectory().wasOk() && path.replaceWithText ("not a bundle"));
+    }
 
     auto items = makeCatalogue();
     scanItems (items, {});

@@ -67,7 +67,9 @@ TEST_P (ButtonFill, FillsTheMiddleWithItsStateColourAndStaysInside)
 
     for (int y = 20; y < 40; ++y)
         for (int x = 40; x < 100; ++x)
+        {
             ASSERT_EQ (hex (image.getPixelAt (x, y)), hex (juce::Colour (row.expected))) << "at " << x << ", " << y;
+        }
 
     EXPECT_EQ (firstChangeOutside (image, button), "");
 }

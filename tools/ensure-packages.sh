@@ -10,7 +10,7 @@ packages=(
     libasound2-dev libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev googletest libbenchmark-dev
     clang-format
-    xvfb xauth xdotool x11-utils xclip imagemagick fonts-dejavu-core procps
+    xvfb xauth xdotool x11-utils xclip xdg-utils imagemagick fonts-dejavu-core procps
     python3 curl zip unzip openssl
 )
 

@@ -1,10 +1,20 @@
 #include "platform/Platform.h"
 
+#include "hub/BundleVersion.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace platform
 {
@@ -55,6 +65,64 @@ void addBundledToolsToPath()
 
 namespace
 {
+// Runs the command through setsid -f: it forks the command into a session of its own and ends
+// at once, so the hub neither waits for the command nor keeps it as a zombie, and the command
+// outlives the hub. Its input and output are /dev/null and it starts with default signals
+// rather than the hub's. Only setsid's own quick exit is waited for, on a thread.
+bool startDetached (const juce::StringArray& command)
+{
+    std::vector<std::string> args{ "setsid", "-f" };
+
+    for (auto& part : command)
+        args.push_back (part.toStdString());
+
+    std::vector<char*> argv;
+
+    for (auto& arg : args)
+        argv.push_back (arg.data());
+
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    sigset_t noSignals;
+    sigemptyset (&noSignals);
+    sigset_t defaults;
+    sigemptyset (&defaults);
+
+    for (auto signal : { SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD })
+        sigaddset (&defaults, signal);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setsigmask (&attributes, &noSignals);
+    posix_spawnattr_setsigdefault (&attributes, &defaults);
+    posix_spawnattr_setflags (&attributes, static_cast<short> (POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+
+    pid_t pid = 0;
+    const auto result = ::posix_spawnp (&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy (&attributes);
+    posix_spawn_file_actions_destroy (&actions);
+
+    if (result != 0)
+        return false;
+
+    std::thread (
+        [pid]
+        {
+            while (::waitpid (pid, nullptr, 0) < 0 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
+
+    return true;
+}
+
 int quitPipe[2] = { -1, -1 };
 std::function<void()> quitCall;
 
@@ -65,6 +133,37 @@ extern "C" void onQuitSignal (int)
     [[maybe_unused]] auto written = ::write (quitPipe[1], &byte, 1);
 }
 } // namespace
+
+bool revealFile (const juce::File& file)
+{
+    if (!file.exists())
+        return false;
+
+    return startDetached ({ "xdg-open", file.getParentDirectory().getFullPathName() });
+}
+
+bool openFile (const juce::File& file)
+{
+    if (!file.exists())
+        return false;
+
+    return startDetached ({ "xdg-open", file.getFullPathName() });
+}
+
+bool launchBundle (const juce::File& bundle)
+{
+    const auto name = bundleInfoString (bundle, "CFBundleExecutable");
+
+    if (name.isEmpty() || name.containsChar ('/') || name == "." || name == "..")
+        return false;
+
+    const auto executable = bundle.getChildFile ("Contents/MacOS").getChildFile (name);
+
+    if (!executable.existsAsFile() || ::access (executable.getFullPathName().toRawUTF8(), X_OK) != 0)
+        return false;
+
+    return startDetached ({ executable.getFullPathName() });
+}
 
 void installQuitHandler (std::function<void()> onQuit)
 {

@@ -21,6 +21,27 @@ juce::File runningBundle()
 
 void addBundledToolsToPath() {}
 
+// The framework's calls go through NSWorkspace: Finder selects the file, a document opens in its
+// default application, a bundle launches as from Finder.
+bool revealFile (const juce::File& file)
+{
+    if (!file.exists())
+        return false;
+
+    file.revealToUser();
+    return true;
+}
+
+bool openFile (const juce::File& file)
+{
+    return file.exists() && file.startAsProcess();
+}
+
+bool launchBundle (const juce::File& bundle)
+{
+    return bundle.isDirectory() && bundle.startAsProcess();
+}
+
 // The framework turns the system's quit requests into systemRequestedQuit on macOS.
 void installQuitHandler (std::function<void()>) {}
 void removeQuitHandler() {}

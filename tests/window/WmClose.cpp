@@ -57,6 +57,10 @@ int main (int argc, char** argv)
     {
         XInternAtom (display, "WM_TAKE_FOCUS", False);
         XInternAtom (display, "_NET_WM_PING", False);
+        // A window manager sets WM_STATE on every window it manages; JUCE reads it without
+        // checking that the atom exists, for instance when a message box opens.
+        XInternAtom (display, "WM_STATE", False);
+        XInternAtom (display, "WM_CHANGE_STATE", False);
     }
     else
     {

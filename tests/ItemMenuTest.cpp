@@ -1,0 +1,117 @@
+#include "ui/ItemMenu.h"
+#include "hub/HubItem.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace
+{
+// "2 Show installed plugin -, ---, 3 Reinstall +": id, text, + enabled or - greyed out.
+std::string describe (const hubui::ItemMenu& menu)
+{
+    juce::StringArray parts;
+
+    for (auto& e : menu.entries)
+        parts.add (e.id == 0 ? juce::String ("---") : juce::String (e.id) + " " + e.text + (e.enabled ? " +" : " -"));
+
+    return parts.joinIntoString (", ").toStdString();
+}
+
+// The same, read back from the framework's menu.
+std::string describe (const juce::PopupMenu& menu)
+{
+    juce::StringArray parts;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        parts.add (item.isSeparator ? juce::String ("---")
+                                    : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? " +" : " -"));
+    }
+
+    return parts.joinIntoString (", ").toStdString();
+}
+
+HubItem item (const char* kind, bool installed, bool onSite, bool busy)
+{
+    HubItem i;
+    i.key = "Korvel";
+    i.kind = kind;
+    i.installed = installed;
+    i.onSite = onSite;
+    i.busy = busy;
+    return i;
+}
+
+struct MenuRow
+{
+    const char* name;
+    HubItem item;
+    bool logExists;
+    bool notesExist;
+    const char* expected;
+};
+
+std::ostream& operator<< (std::ostream& os, const MenuRow& row)
+{
+    return os << row.name;
+}
+
+class ActionsMenu : public ::testing::TestWithParam<MenuRow>
+{
+};
+
+TEST_P (ActionsMenu, ListsTheEntriesOfTheKindAndGreysOutWhatCantBeDone)
+{
+    const auto& row = GetParam();
+    const auto menu = hubui::ItemMenu::forItem (row.item, row.logExists, row.notesExist);
+
+    EXPECT_EQ (describe (menu), row.expected);
+    EXPECT_EQ (describe (menu.toPopupMenu()), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    ItemActions,
+    ActionsMenu,
+    ::testing::Values (
+        MenuRow{ "installedPlugin",
+                 item ("plugin", true, true, false),
+                 true,
+                 true,
+                 "2 Show installed plugin +, ---, 3 Reinstall +, 5 Show last install log +, ---, 6 Patch notes +" },
+        MenuRow{ "pluginOnSiteNotInstalled",
+                 item ("plugin", false, true, false),
+                 false,
+                 false,
+                 "2 Show installed plugin -, ---, 3 Reinstall +, 5 Show last install log -, ---, 6 Patch notes -" },
+        MenuRow{ "pluginWithAnEarlierLog",
+                 item ("plugin", false, true, false),
+                 true,
+                 false,
+                 "2 Show installed plugin -, ---, 3 Reinstall +, 5 Show last install log +, ---, 6 Patch notes -" },
+        MenuRow{ "pluginBeingInstalled",
+                 item ("plugin", true, true, true),
+                 true,
+                 true,
+                 "2 Show installed plugin +, ---, 3 Reinstall -, 5 Show last install log +, ---, 6 Patch notes +" },
+        MenuRow{ "pluginNotOnSite",
+                 item ("plugin", true, false, false),
+                 false,
+                 true,
+                 "2 Show installed plugin +, ---, 3 Reinstall -, 5 Show last install log -, ---, 6 Patch notes +" },
+        MenuRow{ "installedApp",
+                 item ("app", true, true, false),
+                 false,
+                 false,
+                 "2 Show in Applications +, ---, 3 Reinstall +, 5 Show last install log -, ---, 6 Patch notes -" },
+        MenuRow{ "appNotInstalled",
+                 item ("app", false, false, false),
+                 true,
+                 true,
+                 "2 Show in Applications -, ---, 3 Reinstall -, 5 Show last install log +, ---, 6 Patch notes +" },
+        MenuRow{ "script", item ("script", false, false, true), false, false, "4 Show script file +" }),
+    [] (const auto& p) { return std::string (p.param.name); });
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "ui/NotesView.h"
+
+#include "hub/Version.h"
+#include "ui/Style.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int headerHeight = 40;
+constexpr int lineHeight = 20;
+
+juce::Font changeFont()
+{
+    return hubui::ui (13.5f, false);
+}
+
+// Estimated from the one-line width, so layout and paint agree without a text layout.
+int changeLines (const juce::String& change, int width)
+{
+    const auto divisor = width <= 170 ? 100.0f : static_cast<float> (width - 70);
+    const auto lines = static_cast<int> (std::ceil (changeFont().getStringWidthFloat (change) / divisor));
+    return std::max (lines, 1);
+}
+
+juce::String countText (int count)
+{
+    return juce::String (count) + (count == 1 ? " change" : " changes");
+}
+} // namespace
+
+namespace hubui
+{
+NotesView::NotesView (std::vector<NoteVersion> versionsIn, juce::String installed)
+    : versions (std::move (versionsIn)), installedVersion (std::move (installed)), expanded (versions.size(), false)
+{
+    if (!expanded.empty())
+        expanded.front() = true;
+}
+
+int NotesView::layoutHeight (int width)
+{
+    headerBounds.clear();
+
+    if (versions.empty())
+        return headerHeight;
+
+    int y = 0;
+
+    for (size_t i = 0; i < versions.size(); ++i)
+    {
+        headerBounds.emplace_back (0, y, width, headerHeight);
+        y += headerHeight;
+
+        if (!expanded[i])
+            continue;
+
+        for (auto& change : versions[i].changes)
+            y += changeLines (change, width) * lineHeight + 4;
+
+        y += 12;
+    }
+
+    return std::max (y, headerHeight);
+}
+
+int NotesView::headerAt (juce::Point<int> position) const
+{
+    for (size_t i = 0; i < headerBounds.size(); ++i)
+        if (headerBounds[i].contains (position))
+            return static_cast<int> (i);
+
+    return -1;
+}
+
+bool NotesView::isNew (const NoteVersion& v) const
+{
+    return installedVersion.isNotEmpty() && hubui::newer (v.version, installedVersion);
+}
+
+void NotesView::mouseMove (const juce::MouseEvent& e)
+{
+    const auto index = headerAt (e.getPosition());
+
+    if (index == hoverIndex)
+        return;
+
+    hoverIndex = index;
+    setMouseCursor (index >= 0 ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+void NotesView::mouseExit (const juce::MouseEvent&)
+{
+    hoverIndex = -1;
+    repaint();
+}
+
+void NotesView::mouseDown (const juce::MouseEvent& e)
+{
+    const auto index = headerAt (e.getPosition());
+
+    if (index < 0 || static_cast<size_t> (index) >= expanded.size())
+        return;
+
+    const auto i = static_cast<size_t> (index);
+    expanded[i] = !expanded[i];
+
+    setBounds (getX(), getY(), getWidth(), layoutHeight (getWidth()));
+
+    if (onHeightChanged)
+        onHeightChanged();
+
+    repaint();
+}
+
+void NotesView::paint (juce::Graphics& g)
+{
+    if (versions.empty())
+    {
+        g.setColour (text3);
+        g.setFont (ui (13.0f, false));
+        g.drawText ("No patch notes yet.", 0, 0, getWidth(), 24, juce::Justification::centredLeft, true);
+        return;
+    }
+
+    if (headerBounds.size() != versions.size())
+        layoutHeight (getWidth());
+
+    for (size_t i = 0; i < versions.size(); ++i)
+        paintVersion (g, i);
+}
+
+void NotesView::paintVersion (juce::Graphics& g, size_t index)
+{
+    const auto& v = versions[index];
+    const auto r = headerBounds[index];
+    const auto width = getWidth();
+    const auto y = r.getY();
+    const auto h = r.getHeight();
+    const auto m = static_cast<float> (y + h / 2);
+    const bool fresh = isNew (v);
+
+    if (hoverIndex == static_cast<int> (index))
+    {
+        g.setColour (juce::Colour (0xff232325));
+        g.fillRoundedRectangle (static_cast<float> (r.getX()),
+                                static_cast<float> (y + 3),
+                                static_cast<float> (std::max (r.getWidth(), 0)),
+                                static_cast<float> (std::max (h - 6, 0)),
+                                6.0f);
+    }
+
+    if (width > 0)
+    {
+        g.setColour (juce::Colour (0xff2a2a2c));
+        g.fillRect (0, y + h - 1, width, 1);
+    }
+
+    juce::Path triangle;
+
+    if (expanded[index])
+        triangle.addTriangle (9.0f, m - 3.0f, 19.0f, m - 3.0f, 14.0f, m + 4.0f);
+    else
+        triangle.addTriangle (11.0f, m - 5.0f, 11.0f, m + 5.0f, 18.0f, m);
+
+    g.setColour (text2);
+    g.fillPath (triangle);
+
+    g.setColour (text);
+    g.setFont (ui (15.0f, true));
+    g.drawText (v.version, 32, y, 70, h, juce::Justification::centredLeft, true);
+
+    if (fresh)
+    {
+        const juce::Rectangle<float> badge (104.0f, m - 8.0f, 40.0f, 16.0f);
+        g.setColour (red);
+        g.fillRoundedRectangle (badge, 4.0f);
+        g.setColour (juce::Colours::white);
+        g.setFont (ui (10.5f, true));
+        g.drawText ("NEW", badge, juce::Justification::centred, true);
+    }
+
+    g.setColour (text3);
+    g.setFont (ui (12.5f, false));
+
+    if (v.label.isNotEmpty())
+        g.drawText (v.label, fresh ? 156 : 104, y, 160, h, juce::Justification::centredLeft, true);
+
+    g.drawText (countText (v.changes.size()), width - 140, y, 128, h, juce::Justification::centredRight, true);
+
+    if (!expanded[index])
+        return;
+
+    auto cy = y + h + 4;
+    g.setFont (changeFont());
+
+    for (auto& change : v.changes)
+    {
+        const auto lines = changeLines (change, width);
+        g.setColour (fresh ? text : text2);
+        g.fillEllipse (36.0f, static_cast<float> (cy + 8), 4.0f, 4.0f);
+        g.drawFittedText (change, 50, cy, width - 50, lines * lineHeight, juce::Justification::topLeft, lines, 1.0f);
+        cy += lines * lineHeight + 4;
+    }
+}
+} // namespace hubui
