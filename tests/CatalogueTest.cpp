@@ -1,4 +1,6 @@
 #include "hub/Catalogue.h"
+#include "support/TextWidth.h"
+#include "ui/Style.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,16 @@ TEST (Catalogue, TenItemsInListOrder)
     const auto& script = items.back();
     EXPECT_TRUE (script.thumbnail.isNull());
     EXPECT_TRUE (script.picture.isNull());
+}
+
+TEST (Catalogue, SubtitlesFitTheListAtItsNarrowest)
+{
+    // In a 1280-pixel window the list's title column leaves 304 pixels for a subtitle line.
+    for (const auto& item : makeCatalogue())
+    {
+        SCOPED_TRACE (item.key);
+        EXPECT_LE (lineWidth (ui (12.5f, false), item.subtitle), 304.0f) << item.subtitle;
+    }
 }
 
 juce::MemoryBlock jpegOf (int width, int height, juce::Colour colour)
