@@ -12,6 +12,7 @@ packages=(
     clang-format
     xvfb xauth xdotool xclip imagemagick fonts-dejavu-core
     python3 curl zip unzip openssl
+    nodejs
 )
 
 missing=()
