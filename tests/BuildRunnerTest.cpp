@@ -156,7 +156,13 @@ TEST (RunnerLifetime, AReportPostedAfterTheRunnerIsGoneDoesNothing)
         runner.onProgress = [&] (int, int) { ++calls; };
         runner.onFinished = [&] (int, bool) { ++calls; };
         runner.add (0, script.getFullPathName(), folder.getChildFile ("x.log").getFullPathName());
-        ASSERT_TRUE (runUntil ([&] { return folder.getChildFile ("x.log").loadFileAsString().contains ("50"); }));
+        // Wait without running the message loop: a loop run here would deliver the reports while
+        // the runner still exists.
+        const auto end = juce::Time::getMillisecondCounter() + 15000;
+        while (!folder.getChildFile ("x.log").loadFileAsString().contains ("50") &&
+               juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (5);
+        ASSERT_TRUE (folder.getChildFile ("x.log").loadFileAsString().contains ("50"));
         juce::Thread::sleep (300); // let both reports be posted, not yet delivered
     }
 
