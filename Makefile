@@ -1,6 +1,7 @@
 # make test   installs what is missing, builds, runs every test through CTest
 # make demo   installs what is missing, builds, starts the hub in a window (a demo home)
 # make bench  builds and runs the benchmarks
+# make artwork redraws the product pictures in resources/ (commit the JPEGs it writes)
 # SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own.
 
 SANITIZE ?=
@@ -13,7 +14,7 @@ endif
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench format clean
+.PHONY: all deps configure build test demo bench artwork format clean
 
 all: build
 
@@ -34,6 +35,9 @@ demo: build
 
 bench: build
 	@tools/bench.sh $(BUILD)
+
+artwork: configure
+	@cmake --build $(BUILD) --target artwork
 
 format:
 	@tools/check-format.sh

@@ -1,7 +1,12 @@
 #include "hub/Catalogue.h"
+#include "BinaryData.h"
+#include "hub/CatalogueData.h"
+#include "support/TextWidth.h"
+#include "ui/Style.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -50,6 +55,117 @@ TEST (Catalogue, TenItemsInListOrder)
     const auto& script = items.back();
     EXPECT_TRUE (script.thumbnail.isNull());
     EXPECT_TRUE (script.picture.isNull());
+}
+
+// The pictures compiled in for the nine products, looked up the way the hub looks them up.
+TEST (Catalogue, EveryProductHasItsPictures)
+{
+    const auto items = makeCatalogue();
+    ASSERT_EQ (items.size(), 10u);
+
+    for (size_t i = 0; i < 9; ++i)
+    {
+        const auto& item = items[i];
+        SCOPED_TRACE (item.key);
+
+        ASSERT_TRUE (item.thumbnail.isValid());
+        EXPECT_EQ (item.thumbnail.getWidth(), 264);
+        EXPECT_EQ (item.thumbnail.getHeight(), 160);
+
+        ASSERT_TRUE (item.picture.isValid());
+        EXPECT_EQ (item.picture.getWidth(), 1600);
+        EXPECT_EQ (item.picture.getHeight(), 900);
+    }
+
+    // The script has no pictures, and no resource that its key would find.
+    EXPECT_TRUE (items[9].thumbnail.isNull());
+    EXPECT_TRUE (items[9].picture.isNull());
+    int size = 0;
+    EXPECT_EQ (BinaryData::getNamedResource ("drumwisp_big_jpg", size), nullptr);
+}
+
+TEST (Catalogue, PictureResourcesAreJpegsOfTheirSize)
+{
+    struct Expected
+    {
+        const char* suffix;
+        int width;
+        int height;
+    };
+
+    for (const auto& entry : catalogueEntries())
+    {
+        if (entry.thumbnailResource == nullptr)
+            continue;
+
+        const juce::String thumbName (entry.thumbnailResource);
+        EXPECT_EQ (thumbName, juce::String (entry.key).toLowerCase() + "_jpg");
+
+        for (const auto& expected : { Expected{ "_jpg", 264, 160 }, Expected{ "_big_jpg", 1600, 900 } })
+        {
+            const auto name = juce::String (entry.key).toLowerCase() + expected.suffix;
+            SCOPED_TRACE (name);
+
+            int size = 0;
+            const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
+            ASSERT_NE (data, nullptr);
+            ASSERT_GT (size, 0);
+
+            juce::MemoryInputStream in (data, static_cast<size_t> (size), false);
+            juce::JPEGImageFormat jpeg;
+            ASSERT_TRUE (jpeg.canUnderstand (in));
+            in.setPosition (0);
+
+            const auto image = jpeg.decodeImage (in);
+            ASSERT_TRUE (image.isValid());
+            EXPECT_EQ (image.getWidth(), expected.width);
+            EXPECT_EQ (image.getHeight(), expected.height);
+        }
+    }
+}
+
+// Mean difference of the colour channels, 0 to 255, of two pictures of one size.
+double meanDifference (const juce::Image& a, const juce::Image& b)
+{
+    double total = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y);
+            const auto q = b.getPixelAt (x, y);
+            total += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
+                     std::abs (p.getBlue() - q.getBlue());
+        }
+    }
+
+    return total / (3.0 * a.getWidth() * a.getHeight());
+}
+
+TEST (Catalogue, ThumbnailsTellTheProductsApart)
+{
+    const auto items = makeCatalogue();
+
+    for (size_t i = 0; i < 9; ++i)
+    {
+        for (size_t j = i + 1; j < 9; ++j)
+        {
+            SCOPED_TRACE (items[i].key + " and " + items[j].key);
+            ASSERT_TRUE (items[i].thumbnail.isValid() && items[j].thumbnail.isValid());
+            EXPECT_GT (meanDifference (items[i].thumbnail, items[j].thumbnail), 12.0);
+        }
+    }
+}
+
+TEST (Catalogue, SubtitlesFitTheListAtItsNarrowest)
+{
+    // In a 1280-pixel window the list's title column leaves 304 pixels for a subtitle line.
+    for (const auto& item : makeCatalogue())
+    {
+        SCOPED_TRACE (item.key);
+        EXPECT_LE (lineWidth (ui (12.5f, false), item.subtitle), 304.0f) << item.subtitle;
+    }
 }
 
 juce::MemoryBlock jpegOf (int width, int height, juce::Colour colour)

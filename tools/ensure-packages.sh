@@ -12,6 +12,7 @@ packages=(
     clang-format
     xvfb xauth xdotool x11-utils xclip xdg-utils imagemagick fonts-dejavu-core procps
     python3 curl zip unzip openssl
+    nodejs
 )
 
 missing=()

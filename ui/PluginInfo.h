@@ -4,13 +4,14 @@
 
 namespace hubui
 {
-// The built-in copy about one catalogue item, shown on its detail page.
+// What the detail page says about one catalogue item under "ABOUT" and "FEATURES".
 struct PluginInfo
 {
     juce::String description;
     juce::StringArray features;
 };
 
-// The entry for a catalogue key; any other key has an empty description and no features.
+// The built-in text for a catalogue key (matched exactly); any other key gives an empty
+// description and no feature lines.
 PluginInfo infoFor (const juce::String& key);
 } // namespace hubui
