@@ -7,7 +7,9 @@ set(ORVO_WARNING_FLAGS
     -Wredundant-decls -Wno-strict-overflow -Wshadow -Woverloaded-virtual -Wreorder
     -Wzero-as-null-pointer-constant -Werror)
 
+# Source properties belong to a directory: set them where the calling target lives as well as
+# at the top, or a target in tests/ or site/ compiles its own files without the flags.
 function(orvo_own_warnings)
-    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_SOURCE_DIR}
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}
         PROPERTIES COMPILE_OPTIONS "${ORVO_WARNING_FLAGS}")
 endfunction()
