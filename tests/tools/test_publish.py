@@ -7,6 +7,7 @@ import http.server
 import json
 import os
 import pathlib
+import plistlib
 import shutil
 import subprocess
 import tempfile
@@ -17,6 +18,8 @@ import urllib.parse
 HERE = pathlib.Path(__file__).resolve().parent
 PUBLISH = os.environ.get("ORVO_PUBLISH", str(HERE.parents[1] / "build" / "site" / "orvo-publish"))
 DITTO_DIR = os.environ.get("ORVO_DITTO_DIR", str(HERE.parents[1] / "platform" / "linux" / "bin"))
+DEMO_DATA = HERE.parents[1] / "tools" / "demo-data.py"
+HUB_VERSION = os.environ.get("ORVO_HUB_VERSION", "1.7.0")
 
 PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
@@ -394,6 +397,51 @@ class CheckVerdicts(Fixture):
         for args in ([], ["check"], ["check", "a", "--base"], ["build", "only-one"], ["publish", "a", "b"]):
             with self.subTest(args=args):
                 self.assertEqual(self.publish(*args).returncode, 2)
+
+
+def numbers(version):
+    return tuple(int(n) for n in version.split("."))
+
+
+class DemoData(Fixture):
+    """The demo's releases publish cleanly and its home shows every state the hub knows."""
+
+    def test_demo_releases_and_home_cover_every_state(self):
+        releases, home, site = self.root / "releases", self.root / "demo-home", self.root / "site"
+        for what, folder in (("releases", releases), ("home", home)):
+            subprocess.run(["python3", DEMO_DATA, what, folder], check=True, env=self.env)
+        self.assertEqual(self.publish("build", releases, site).returncode, 0)
+        code, report = self.check_json(site, "--base", "http://127.0.0.1:9")
+        self.assertEqual(code, 0)
+
+        items = report["items"]
+        self.assertEqual(
+            set(items), {"Korvel", "Halvern", "Pellin", "Darrow", "Tressel", "Movane", "Ferrin", "Ledra", "DrumWisp"}
+        )
+        self.assertLessEqual(numbers(report["hub"]["version"]), numbers(HUB_VERSION))
+        for key in items:
+            with self.subTest(key):
+                self.assertIn(len(os.listdir(releases / key)), (2, 3, 4))
+                self.assertTrue(items[key]["notes"]["lines"] > 0)
+
+        plugins = home / "Library" / "Audio" / "Plug-Ins" / "Components"
+        states = {}
+        for key in ("Korvel", "Halvern", "Pellin", "Darrow", "Tressel", "Movane", "Ferrin", "Gavrel", "Ledra"):
+            bundle = home / "Applications" / "Orvo Ledra.app" if key == "Ledra" else plugins / f"{key}.component"
+            installed = None
+            if bundle.is_dir():
+                installed = plistlib.loads((bundle / "Contents" / "Info.plist").read_bytes())["CFBundleShortVersionString"]
+            remote = items.get(key, {}).get("version")
+            if remote is None:
+                states[key] = "not on the site"
+            elif installed is None:
+                states[key] = "not installed"
+            else:
+                states[key] = "update" if numbers(installed) < numbers(remote) else "up to date"
+        self.assertEqual(
+            set(states.values()), {"not on the site", "not installed", "update", "up to date"}, states
+        )
+        self.assertEqual(states["Gavrel"], "not on the site")
 
 
 if __name__ == "__main__":
