@@ -186,6 +186,11 @@ class Refusals(Fixture):
         def link_to_absolute_path(a):
             add_link(a, "Fixture.component/out", str(root / "outside"))
 
+        def link_through_a_link(a):
+            # "up" stays inside, but "up/.." then climbs from the destination itself.
+            add_link(a, "Fixture.component/up", "..")
+            add_link(a, "Fixture.component/x", "up/..")
+
         def file_through_link_that_stays_inside(a):
             add_link(a, "Fixture.component/res", ".")
             add_file(a, "Fixture.component/res/evil.txt")
@@ -203,6 +208,7 @@ class Refusals(Fixture):
             ("absolute path", absolute, None),
             ("link outside, then a file through it", link_outside_then_file_through_it, None),
             ("link to an absolute path", link_to_absolute_path, None),
+            ("link whose target climbs through another link", link_through_a_link, None),
             ("file through a link inside", file_through_link_that_stays_inside, None),
             ("zip bomb of zeros", zeros_expanding_a_thousandfold, None),
             # A few KB whose directory claims 3 GB.

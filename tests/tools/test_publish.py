@@ -210,7 +210,7 @@ class PublishedSite(Fixture):
     def test_every_url_downloads_from_a_server_with_the_size_it_states(self):
         with serving(self.site) as base:
             manifest = subprocess.run(
-                ["curl", "-fsS", f"{base}/manifest.json?t=1700000000000"], capture_output=True, check=True
+                ["curl", "-fsS", f"{base}/manifest.json?t=1700000000000"], capture_output=True, check=True, env=self.env
             ).stdout
             self.assertEqual(manifest, (self.site / "manifest.json").read_bytes())
 
@@ -224,7 +224,7 @@ class PublishedSite(Fixture):
             for number, (url, size) in enumerate(downloads):
                 with self.subTest(url):
                     target = self.root / f"download-{number}.zip"
-                    subprocess.run(["curl", "-fsS", "-o", target, url], check=True)
+                    subprocess.run(["curl", "-fsS", "-o", target, url], check=True, env=self.env)
                     self.assertEqual(target.stat().st_size, size)
 
     def test_archives_hold_their_bundle_at_the_top(self):
@@ -239,7 +239,7 @@ class PublishedSite(Fixture):
                         command = [pathlib.Path(DITTO_DIR) / "ditto", "-x", "-k", archive, dest]
                     else:
                         command = ["unzip", "-q", archive, "-d", dest]
-                    subprocess.run([str(c) for c in command], check=True)
+                    subprocess.run([str(c) for c in command], check=True, env=self.env)
                     self.assertEqual(os.listdir(dest), [bundle])
                     self.assertIn(f"<string>{version}</string>", (dest / bundle / "Contents" / "Info.plist").read_text())
                     executable = dest / bundle / "Contents" / "MacOS" / pathlib.Path(bundle).stem
