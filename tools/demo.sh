@@ -1,56 +1,131 @@
 #!/usr/bin/env bash
-# Starts the hub from the build tree with a demo home folder, never the real one. Without a
-# display it runs under Xvfb, saves a screenshot and says where.
+# The whole demo: a made-up release set published with orvo-publish into build/demo/site, served
+# on 127.0.0.1, and the hub pointed at it with a demo home folder (never the real one), both made
+# afresh on every run. With a display it runs until the window closes or Ctrl-C; without one it
+# runs under Xvfb, saves a screenshot and says where. Nothing is left running either way.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 cd "$(dirname "$0")/.."
 . tools/xvfb.sh
 
-app="$build/Orvo Hub.app/Contents/MacOS/Orvo Hub"
-demo_home="$build/demo/home"
-mkdir -p "$demo_home"
+bundle="$build/Orvo Hub.app"
+app="$bundle/Contents/MacOS/Orvo Hub"
+tools_bin="$bundle/Contents/Resources/bin"
+publish="$build/site/orvo-publish"
+demo="$build/demo"
+releases="$demo/releases"
+site="$demo/site"
+demo_home="$demo/home"
+server_log="$demo/server.log"
+shot="$demo/screenshot.png"
 
-# The demo home has no X authority file; keep using the real one.
+hub_pid=""
+server_pid=""
+
+# Asks politely, then insists: nothing may outlive the script.
+stop() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+stop_all() {
+    stop "$hub_pid"
+    hub_pid=""
+    stop "$server_pid"
+    server_pid=""
+    stop "${ORVO_XVFB_PID:-}"
+    ORVO_XVFB_PID=""
+}
+
 export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
+headless=0
+[ -n "${DISPLAY:-}" ] || headless=1
+orvo_start_xvfb
+# Set after Xvfb starts: this trap replaces the one xvfb.sh sets, and stops Xvfb too.
+trap stop_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-if [ -n "${DISPLAY:-}" ]; then
-    echo "Starting Orvo Hub with HOME=$demo_home (close the window or press Ctrl-C to stop)"
-    HOME="$demo_home" exec "$app"
+rm -rf "$releases" "$site" "$demo_home" "$server_log" "$shot"
+mkdir -p "$demo"
+python3 tools/demo-data.py releases "$releases"
+python3 tools/demo-data.py home "$demo_home"
+PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site"
+
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Another program may take the port between the look-up and the bind; then try another.
+port=""
+for _ in 1 2 3 4 5; do
+    candidate=$(free_port)
+    python3 -m http.server --bind 127.0.0.1 --directory "$site" "$candidate" >"$server_log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 1 50); do
+        if curl -fsS -o /dev/null "http://127.0.0.1:$candidate/manifest.json" 2>/dev/null; then
+            port=$candidate
+            break 2
+        fi
+        kill -0 "$server_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    stop "$server_pid"
+    server_pid=""
+done
+if [ -z "$port" ]; then
+    echo "demo: could not start the site server (see $server_log)" >&2
+    exit 1
+fi
+site_url="http://127.0.0.1:$port"
+
+ORVO_SITE_URL="$site_url" HOME="$demo_home" PATH="$tools_bin:$PATH" "$app" &
+hub_pid=$!
+
+if [ "$headless" -eq 0 ]; then
+    echo "Orvo Hub on the demo site $site_url with HOME=$demo_home"
+    echo "Close the window or press Ctrl-C to stop."
+    wait "$hub_pid" || true
+    hub_pid=""
+    exit 0
 fi
 
-orvo_start_xvfb
-hub=
-stop()
-{
-    if [ -n "$hub" ]; then
-        kill "$hub" 2>/dev/null || true
-        wait "$hub" 2>/dev/null || true
-    fi
-    orvo_stop_xvfb
-}
-trap stop EXIT
-
-HOME="$demo_home" "$app" &
-hub=$!
-
-window=
-for _ in $(seq 1 200); do
+window=""
+for _ in $(seq 1 100); do
     window=$(xdotool search --name '^Orvo Hub$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
-    if ! kill -0 "$hub" 2>/dev/null; then
-        echo "the hub ended without opening a window (is another Orvo Hub running?)" >&2
-        exit 1
-    fi
-    sleep 0.1
+    kill -0 "$hub_pid" 2>/dev/null || break
+    sleep 0.2
 done
 if [ -z "$window" ]; then
-    echo "the hub opened no window within 20 s" >&2
+    if kill -0 "$hub_pid" 2>/dev/null; then
+        echo "demo: the hub showed no window" >&2
+    else
+        echo "demo: the hub ended without a window (only one Orvo Hub runs at a time: is another open?)" >&2
+    fi
     exit 1
 fi
 
-# Give it a moment to paint its first frame.
-sleep 1
-shot="$build/demo/screenshot.png"
+# The window shows what the site said once the hub has fetched the manifest and repainted.
+for _ in $(seq 1 100); do
+    grep -q 'GET /manifest.json?t=' "$server_log" && break
+    sleep 0.1
+done
+sleep 2
+
 eval "$(xdotool getwindowgeometry --shell "$window")"
-import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
-echo "No display: ran the hub under Xvfb. Screenshot: $shot"
+import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$shot"
+stop_all
+
+notes_dir="$demo_home/Library/Application Support/Velquor/Hub/notes"
+fetches=$(grep -c 'GET /manifest.json?t=' "$server_log" || true)
+notes=$(find "$notes_dir" -name '*.txt' 2>/dev/null | wc -l)
+echo "No display: ran the hub under Xvfb against $site_url (manifest fetched $fetches time(s), $notes patch-notes files written)."
+echo "Screenshot: $shot"

@@ -1,0 +1,107 @@
+#include "site/ManifestCheck.h"
+
+#include "hub/CatalogueData.h"
+#include "hub/Manifest.h"
+#include "hub/ManifestFetch.h"
+#include "site/NotesSummary.h"
+
+#include <algorithm>
+
+bool readManifestBody (const juce::File& file, juce::String& body)
+{
+    juce::MemoryBlock block;
+
+    if (!file.existsAsFile() || !file.loadFileAsData (block))
+        return false;
+
+    // As downloadManifest does: too long reads as no answer, the bytes decode the same way.
+    body = block.getSize() > maxManifestBytes
+               ? juce::String()
+               : juce::String::createStringFromData (block.getData(), static_cast<int> (block.getSize()));
+    return true;
+}
+
+juce::var checkManifest (const juce::String& body, const juce::String& baseUrl)
+{
+    const auto manifest = parseManifest (body, baseUrl);
+
+    juce::DynamicObject::Ptr report (new juce::DynamicObject());
+    report->setProperty ("manifestOk", manifest.ok);
+    report->setProperty ("base", baseUrl);
+
+    juce::DynamicObject::Ptr hub (new juce::DynamicObject());
+    hub->setProperty ("version", manifest.hubVersion);
+    hub->setProperty ("url", manifest.hubUrl);
+    hub->setProperty ("size", manifest.hubSize);
+    report->setProperty ("hub", hub.get());
+
+    juce::DynamicObject::Ptr items (new juce::DynamicObject());
+
+    for (auto& [key, remote] : manifest.remotes)
+    {
+        const auto notes = std::find_if (
+            manifest.notes.begin(), manifest.notes.end(), [&key = key] (auto& entry) { return entry.first == key; });
+
+        juce::DynamicObject::Ptr item (new juce::DynamicObject());
+        item->setProperty ("version", remote.version);
+        item->setProperty ("onSite", remote.version.isNotEmpty()); // the hub's own rule
+        item->setProperty ("catalogue", findCatalogueEntry (key) != nullptr);
+        item->setProperty ("au", remote.au);
+        item->setProperty ("auSize", remote.auSize);
+        item->setProperty ("vst3", remote.vst3);
+        item->setProperty ("vst3Size", remote.vst3Size);
+        item->setProperty ("app", remote.app);
+        item->setProperty ("appSize", remote.appSize);
+        item->setProperty ("notes", summariseNotes (notes != manifest.notes.end() ? notes->second : juce::String()));
+        items->setProperty (key, item.get());
+    }
+
+    report->setProperty ("items", items.get());
+    return report.get();
+}
+
+namespace
+{
+juce::String archiveLine (const juce::String& label, const juce::var& url, const juce::var& size)
+{
+    if (url.toString().isEmpty() && static_cast<juce::int64> (size) == 0)
+        return {};
+
+    return "  " + label + ": " + url.toString() + " (" + size.toString() + " bytes)\n";
+}
+} // namespace
+
+juce::String checkReportText (const juce::var& report)
+{
+    juce::String text;
+    text << "manifestOk: " << (static_cast<bool> (report["manifestOk"]) ? "yes" : "no") << "\n";
+    text << "base: " << report["base"].toString() << "\n";
+
+    if (!report["manifestOk"])
+        return text;
+
+    const auto hub = report["hub"];
+
+    if (hub["version"].toString().isEmpty())
+        text << "hub: no version\n";
+    else
+        text << "hub: " << hub["version"].toString() << "\n" << archiveLine ("app", hub["url"], hub["size"]);
+
+    if (auto* items = report["items"].getDynamicObject())
+    {
+        for (auto& member : items->getProperties())
+        {
+            const auto& item = member.value;
+            const auto version = item["version"].toString();
+
+            text << member.name.toString() << ": " << (version.isEmpty() ? "no version, so not on the site" : version)
+                 << (static_cast<bool> (item["catalogue"]) ? "" : " (not in the catalogue)") << "\n";
+            text << archiveLine ("au", item["au"], item["auSize"]);
+            text << archiveLine ("vst3", item["vst3"], item["vst3Size"]);
+            text << archiveLine ("app", item["app"], item["appSize"]);
+            text << "  notes: " << notesSummaryText (item["notes"]) << "\n";
+        }
+    }
+
+    return text;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What check reports about an item's patch notes, as a JSON-ready value and as one line of
+// text. For now: how many lines are not blank.
+juce::var summariseNotes (const juce::String& notes);
+juce::String notesSummaryText (const juce::var& summary);

@@ -1,0 +1,133 @@
+#include "site/SiteBuilder.h"
+
+#include "hub/ManifestFetch.h"
+#include "site/Ditto.h"
+#include "site/SiteManifest.h"
+
+#include <cstdio>
+
+namespace
+{
+juce::Result fail (const juce::File& file, const juce::String& why)
+{
+    return juce::Result::fail (file.getFullPathName() + ": " + why);
+}
+
+// Zips one bundle into the site under KEY/VERSION/ and gives its URL and size.
+juce::Result publishBundle (const juce::File& ditto,
+                            const juce::File& site,
+                            const juce::String& key,
+                            const Release& release,
+                            const juce::File& bundle,
+                            juce::String& url,
+                            juce::int64& size)
+{
+    if (bundle == juce::File())
+        return juce::Result::ok();
+
+    const auto folder = site.getChildFile (key).getChildFile (release.version);
+
+    if (!folder.createDirectory())
+        return fail (folder, "cannot be created");
+
+    const auto name = bundle.getFileName() + ".zip";
+    const auto zip = folder.getChildFile (name);
+
+    if (auto zipped = zipWithParent (ditto, bundle, zip); zipped.failed())
+        return zipped;
+
+    url = sitePath ({ key, release.version, name });
+    size = zip.getSize();
+    return juce::Result::ok();
+}
+
+juce::Result fillSite (const ReleaseSet& releases, const juce::File& ditto, const juce::File& site)
+{
+    std::vector<PublishedItem> items;
+
+    for (auto& item : releases.items)
+    {
+        PublishedItem published;
+        published.key = item.key;
+        published.version = item.newest.version;
+        published.notes = item.notes;
+
+        auto result =
+            publishBundle (ditto, site, item.key, item.newest, item.newest.au, published.au, published.auSize);
+
+        if (result.wasOk())
+            result = publishBundle (
+                ditto, site, item.key, item.newest, item.newest.vst3, published.vst3, published.vst3Size);
+
+        if (result.wasOk())
+            result =
+                publishBundle (ditto, site, item.key, item.newest, item.newest.app, published.app, published.appSize);
+
+        if (result.failed())
+            return result;
+
+        items.push_back (published);
+    }
+
+    std::optional<PublishedHub> hub;
+
+    if (releases.hub.has_value())
+    {
+        PublishedHub published;
+        published.version = releases.hub->newest.version;
+
+        if (auto result = publishBundle (ditto,
+                                         site,
+                                         hubReleaseKey,
+                                         releases.hub->newest,
+                                         releases.hub->newest.app,
+                                         published.url,
+                                         published.size);
+            result.failed())
+            return result;
+
+        hub = published;
+    }
+
+    const auto json = manifestJson (items, hub);
+    const auto manifest = site.getChildFile ("manifest.json");
+
+    // The hub treats a longer body as no answer at all.
+    if (json.getNumBytesAsUTF8() > maxManifestBytes)
+        return fail (manifest,
+                     "would be " + juce::String (json.getNumBytesAsUTF8()) + " bytes; the hub reads at most " +
+                         juce::String (maxManifestBytes));
+
+    if (!manifest.replaceWithText (json))
+        return fail (manifest, "cannot be written");
+
+    return juce::Result::ok();
+}
+} // namespace
+
+juce::Result buildSite (const ReleaseSet& releases, const juce::File& ditto, const juce::File& out)
+{
+    if (out.exists() && (!out.isDirectory() || out.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0))
+        return fail (out, "already exists and is not an empty folder; publish into a new one");
+
+    const auto parent = out.getParentDirectory();
+
+    if (!parent.createDirectory())
+        return fail (parent, "cannot be created");
+
+    const auto staging = parent.getNonexistentChildFile ("." + out.getFileName() + ".partial", {}, false);
+
+    if (!staging.createDirectory())
+        return fail (staging, "cannot be created");
+
+    auto result = fillSite (releases, ditto, staging);
+
+    // rename() puts a folder in place of a missing or empty one in one step.
+    if (result.wasOk() && std::rename (staging.getFullPathName().toRawUTF8(), out.getFullPathName().toRawUTF8()) != 0)
+        result = fail (out, "cannot be put in place");
+
+    if (result.failed())
+        staging.deleteRecursively();
+
+    return result;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "site/ReleaseSet.h"
+
+// Publishes a release set into the folder out: each key's newest bundles zipped by ditto as
+// KEY/VERSION/BUNDLE.zip, and manifest.json naming them. out ends up complete or not at all:
+// the site is built in a hidden sibling folder (".NAME.partial") and renamed into place.
+// An out that already exists is refused unless it is an empty folder; a site is never
+// published over another one.
+juce::Result buildSite (const ReleaseSet& releases, const juce::File& ditto, const juce::File& out);

@@ -1,0 +1,79 @@
+#include "site/SiteManifest.h"
+
+namespace
+{
+bool isUnreserved (unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+juce::String escapeSegment (const juce::String& segment)
+{
+    juce::String escaped;
+
+    for (auto* p = segment.toRawUTF8(); *p != 0; ++p)
+    {
+        const auto c = static_cast<unsigned char> (*p);
+
+        if (isUnreserved (c))
+            escaped += juce::String::charToString (static_cast<juce::juce_wchar> (c));
+        else
+            escaped += "%" + juce::String::toHexString (static_cast<int> (c)).toUpperCase().paddedLeft ('0', 2);
+    }
+
+    return escaped;
+}
+
+void setArchive (juce::DynamicObject& entry, const char* name, const juce::String& url, juce::int64 size)
+{
+    if (url.isEmpty())
+        return;
+
+    entry.setProperty (name, url);
+    entry.setProperty (juce::String (name) + "Size", size);
+}
+} // namespace
+
+juce::String sitePath (const juce::StringArray& segments)
+{
+    juce::StringArray escaped;
+
+    for (auto& segment : segments)
+        escaped.add (escapeSegment (segment));
+
+    return escaped.joinIntoString ("/");
+}
+
+juce::String manifestJson (const std::vector<PublishedItem>& items, const std::optional<PublishedHub>& hub)
+{
+    juce::DynamicObject::Ptr itemsObject (new juce::DynamicObject());
+
+    for (auto& item : items)
+    {
+        juce::DynamicObject::Ptr entry (new juce::DynamicObject());
+        entry->setProperty ("version", item.version);
+        setArchive (*entry, "au", item.au, item.auSize);
+        setArchive (*entry, "vst3", item.vst3, item.vst3Size);
+        setArchive (*entry, "app", item.app, item.appSize);
+
+        if (item.notes.isNotEmpty())
+            entry->setProperty ("notes", item.notes);
+
+        itemsObject->setProperty (item.key, entry.get());
+    }
+
+    juce::DynamicObject::Ptr root (new juce::DynamicObject());
+    root->setProperty ("items", itemsObject.get());
+
+    if (hub.has_value())
+    {
+        juce::DynamicObject::Ptr hubObject (new juce::DynamicObject());
+        hubObject->setProperty ("version", hub->version);
+        hubObject->setProperty ("url", hub->url);
+        hubObject->setProperty ("size", hub->size);
+        root->setProperty ("hub", hubObject.get());
+    }
+
+    return juce::JSON::toString (juce::var (root.get())) + "\n";
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+// One item of manifest.json as published: URLs relative to the site, exact archive sizes.
+// Empty URLs and notes are left out of the entry.
+struct PublishedItem
+{
+    juce::String key;
+    juce::String version;
+    juce::String au;
+    juce::int64 auSize = 0;
+    juce::String vst3;
+    juce::int64 vst3Size = 0;
+    juce::String app;
+    juce::int64 appSize = 0;
+    juce::String notes;
+};
+
+struct PublishedHub
+{
+    juce::String version;
+    juce::String url;
+    juce::int64 size = 0;
+};
+
+// The text of manifest.json: {"items": {KEY: entry, ...}, "hub": {"version", "url", "size"}},
+// items in the given order, "hub" only when there is a hub release.
+juce::String manifestJson (const std::vector<PublishedItem>& items, const std::optional<PublishedHub>& hub);
+
+// A site-relative URL from plain path segments, each percent-encoded ("Orvo Ledra.app.zip"
+// becomes "Orvo%20Ledra.app.zip").
+juce::String sitePath (const juce::StringArray& segments);

@@ -1,0 +1,448 @@
+"""orvo-publish: a site built from a small releases folder, read back the hub's way, served over
+HTTP and fetched with curl, unpacked with ditto and unzip; then every release it must refuse."""
+
+import contextlib
+import functools
+import http.server
+import json
+import os
+import pathlib
+import plistlib
+import shutil
+import subprocess
+import tempfile
+import threading
+import unittest
+import urllib.parse
+
+HERE = pathlib.Path(__file__).resolve().parent
+PUBLISH = os.environ.get("ORVO_PUBLISH", str(HERE.parents[1] / "build" / "site" / "orvo-publish"))
+DITTO_DIR = os.environ.get("ORVO_DITTO_DIR", str(HERE.parents[1] / "platform" / "linux" / "bin"))
+DEMO_DATA = HERE.parents[1] / "tools" / "demo-data.py"
+HUB_VERSION = os.environ.get("ORVO_HUB_VERSION", "1.7.0")
+
+PLIST = """<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>CFBundleExecutable</key>
+  <string>{executable}</string>
+  <key>CFBundleIdentifier</key>
+  <string>com.velquor.{identifier}</string>
+  <key>CFBundleShortVersionString</key>
+  <string>{version}</string>
+</dict>
+</plist>
+"""
+
+KORVEL_NOTES = "1.10.0 | May 2026 | Sidechain filter\r\n- Sidechain high-pass\r\n- Caf\u00e9 preset \u2014 warmer\r\n\r\n1.9.0\r\n- Faster meters\r\n"
+HALVERN_NOTES = "1.5.0 | January 2026 | Longer tails\n- Tails up to 30 s\n"
+DRUMWISP_NOTES = "1.1.0 | April 2026\n- Swing per lane\n"
+
+
+def make_bundle(path, version):
+    executable = path.stem
+    contents = path / "Contents"
+    (contents / "MacOS").mkdir(parents=True)
+    (contents / "Resources").mkdir()
+    (contents / "Info.plist").write_text(
+        PLIST.format(executable=executable, identifier=executable.replace(" ", "").lower(), version=version)
+    )
+    binary = contents / "MacOS" / executable
+    binary.write_bytes(b"\x7fELF fake " + executable.encode() + b"\n")
+    binary.chmod(0o755)
+
+
+def make_releases(root):
+    """Two plugins (one with a VST3), two Korvel versions whose order only numbers get right,
+    a newest Halvern without notes, the app, the script's notes and a hub release."""
+    make_bundle(root / "Korvel" / "1.9.0" / "Korvel.component", "1.9.0")
+    (root / "Korvel" / "1.9.0" / "notes.txt").write_text("1.9.0\n- Faster meters\n")
+    make_bundle(root / "Korvel" / "1.10.0" / "Korvel.component", "1.10.0")
+    make_bundle(root / "Korvel" / "1.10.0" / "Korvel.vst3", "1.10.0")
+    (root / "Korvel" / "1.10.0" / "notes.txt").write_bytes(KORVEL_NOTES.encode())
+    (root / "Korvel" / "1.10.0" / ".DS_Store").write_bytes(b"\0\0\0\1Bud1")
+    make_bundle(root / "Halvern" / "1.5.0" / "Halvern.component", "1.5.0")
+    (root / "Halvern" / "1.5.0" / "notes.txt").write_text(HALVERN_NOTES)
+    make_bundle(root / "Halvern" / "2.0.0" / "Halvern.component", "2.0.0")
+    make_bundle(root / "Ledra" / "1.3.0" / "Orvo Ledra.app", "1.3.0")
+    (root / "DrumWisp" / "1.1.0").mkdir(parents=True)
+    (root / "DrumWisp" / "1.1.0" / "notes.txt").write_text(DRUMWISP_NOTES)
+    make_bundle(root / "hub" / "1.8.0" / "Orvo Hub.app", "1.8.0")
+    return root
+
+
+def tool_env(home, path_first=DITTO_DIR, **extra):
+    env = dict(os.environ, HOME=str(home), PATH=f"{path_first}{os.pathsep}{os.environ.get('PATH', '')}")
+    env.pop("ORVO_SITE_URL", None)
+    env.update(extra)
+    return env
+
+
+def run(command, env):
+    return subprocess.run([str(c) for c in command], capture_output=True, text=True, env=env)
+
+
+def files_under(root):
+    return sorted(str(p.relative_to(root)) for p in pathlib.Path(root).rglob("*") if p.is_file())
+
+
+@contextlib.contextmanager
+def serving(folder):
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(folder))
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}"
+    finally:
+        server.shutdown()
+        server.server_close()
+        thread.join()
+
+
+class Fixture(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = pathlib.Path(self.tmp.name)
+        self.home = self.root / "home"
+        self.home.mkdir()
+        self.env = tool_env(self.home)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def publish(self, *args, env=None):
+        return run([PUBLISH, *args], env or self.env)
+
+    def check_json(self, target, *args, env=None):
+        result = self.publish("check", target, "--json", *args, env=env)
+        return result.returncode, json.loads(result.stdout)
+
+
+class PublishedSite(Fixture):
+    def setUp(self):
+        super().setUp()
+        self.releases = make_releases(self.root / "releases")
+        self.site = self.root / "out" / "site"
+        result = self.publish("build", self.releases, self.site)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_manifest_names_newest_versions_relative_urls_and_exact_sizes(self):
+        manifest = json.loads((self.site / "manifest.json").read_text())
+        self.assertEqual(set(manifest), {"items", "hub"})
+
+        expected = {
+            "Korvel": {
+                "version": "1.10.0",
+                "au": "Korvel/1.10.0/Korvel.component.zip",
+                "vst3": "Korvel/1.10.0/Korvel.vst3.zip",
+                "notes": KORVEL_NOTES.replace("\r\n", "\n"),
+            },
+            "Halvern": {"version": "2.0.0", "au": "Halvern/2.0.0/Halvern.component.zip", "notes": HALVERN_NOTES},
+            "Ledra": {"version": "1.3.0", "app": "Ledra/1.3.0/Orvo%20Ledra.app.zip"},
+            "DrumWisp": {"version": "1.1.0", "notes": DRUMWISP_NOTES},
+        }
+        self.assertEqual(list(manifest["items"]), ["Korvel", "Halvern", "Ledra", "DrumWisp"])
+
+        for key, want in expected.items():
+            with self.subTest(key):
+                entry = dict(manifest["items"][key])
+                for field in ("au", "vst3", "app"):
+                    if field in want:
+                        archive = self.site / urllib.parse.unquote(entry[field])
+                        self.assertEqual(entry.pop(field + "Size"), archive.stat().st_size)
+                self.assertEqual(entry, want)
+
+        hub = manifest["hub"]
+        self.assertEqual(hub["version"], "1.8.0")
+        self.assertEqual(hub["url"], "hub/1.8.0/Orvo%20Hub.app.zip")
+        self.assertEqual(hub["size"], (self.site / "hub" / "1.8.0" / "Orvo Hub.app.zip").stat().st_size)
+
+        # Only the newest archives are published, and nothing is left beside the site.
+        self.assertEqual(
+            files_under(self.site),
+            [
+                "Halvern/2.0.0/Halvern.component.zip",
+                "Korvel/1.10.0/Korvel.component.zip",
+                "Korvel/1.10.0/Korvel.vst3.zip",
+                "Ledra/1.3.0/Orvo Ledra.app.zip",
+                "hub/1.8.0/Orvo Hub.app.zip",
+                "manifest.json",
+            ],
+        )
+        self.assertEqual(os.listdir(self.site.parent), ["site"])
+
+    def test_check_reads_it_as_the_hub_does(self):
+        base = "http://127.0.0.1:8123/downloads"
+        code, report = self.check_json(self.site, "--base", base)
+        self.assertEqual(code, 0)
+        self.assertTrue(report["manifestOk"])
+
+        manifest = json.loads((self.site / "manifest.json").read_text())
+        for key, entry in manifest["items"].items():
+            with self.subTest(key):
+                item = report["items"][key]
+                self.assertEqual(item["version"], entry["version"])
+                self.assertTrue(item["catalogue"])
+                self.assertTrue(item["onSite"])
+                for field in ("au", "vst3", "app"):
+                    self.assertEqual(item[field], f"{base}/{entry[field]}" if field in entry else "")
+                    self.assertEqual(item[field + "Size"], entry.get(field + "Size", 0))
+
+        self.assertEqual(report["items"]["Korvel"]["notes"], {"lines": 5})
+        self.assertEqual(report["items"]["Ledra"]["notes"], {"lines": 0})
+        self.assertEqual(report["hub"]["url"], f"{base}/hub/1.8.0/Orvo%20Hub.app.zip")
+
+        with self.subTest("the manifest file itself, and the hub's base URL from the environment"):
+            env = tool_env(self.home, ORVO_SITE_URL="http://staging.example")
+            code, from_file = self.check_json(self.site / "manifest.json", env=env)
+            self.assertEqual(code, 0)
+            self.assertEqual(from_file["items"]["Halvern"]["au"], "http://staging.example/Halvern/2.0.0/Halvern.component.zip")
+
+        with self.subTest("as text"):
+            text = self.publish("check", self.site, "--base", base)
+            self.assertEqual(text.returncode, 0)
+            self.assertIn("manifestOk: yes", text.stdout)
+            self.assertIn(f"{base}/Ledra/1.3.0/Orvo%20Ledra.app.zip", text.stdout)
+
+    def test_every_url_downloads_from_a_server_with_the_size_it_states(self):
+        with serving(self.site) as base:
+            manifest = subprocess.run(
+                ["curl", "-fsS", f"{base}/manifest.json?t=1700000000000"], capture_output=True, check=True, env=self.env
+            ).stdout
+            self.assertEqual(manifest, (self.site / "manifest.json").read_bytes())
+
+            code, report = self.check_json(self.site, "--base", base)
+            self.assertEqual(code, 0)
+            downloads = [(report["hub"]["url"], report["hub"]["size"])]
+            for item in report["items"].values():
+                downloads += [(item[f], item[f + "Size"]) for f in ("au", "vst3", "app") if item[f]]
+            self.assertEqual(len(downloads), 5)
+
+            for number, (url, size) in enumerate(downloads):
+                with self.subTest(url):
+                    target = self.root / f"download-{number}.zip"
+                    subprocess.run(["curl", "-fsS", "-o", target, url], check=True, env=self.env)
+                    self.assertEqual(target.stat().st_size, size)
+
+    def test_archives_hold_their_bundle_at_the_top(self):
+        for archive in self.site.rglob("*.zip"):
+            bundle = archive.name[: -len(".zip")]
+            version = archive.parent.name
+            for tool in ("ditto", "unzip"):
+                with self.subTest(archive.name, tool=tool):
+                    dest = self.root / "unpacked" / tool / archive.name
+                    dest.parent.mkdir(parents=True, exist_ok=True)
+                    if tool == "ditto":
+                        command = [pathlib.Path(DITTO_DIR) / "ditto", "-x", "-k", archive, dest]
+                    else:
+                        command = ["unzip", "-q", archive, "-d", dest]
+                    subprocess.run([str(c) for c in command], check=True, env=self.env)
+                    self.assertEqual(os.listdir(dest), [bundle])
+                    self.assertIn(f"<string>{version}</string>", (dest / bundle / "Contents" / "Info.plist").read_text())
+                    executable = dest / bundle / "Contents" / "MacOS" / pathlib.Path(bundle).stem
+                    self.assertTrue(os.access(executable, os.X_OK))
+
+    def test_the_same_releases_publish_the_same_bytes(self):
+        again = self.root / "again"
+        self.assertEqual(self.publish("build", self.releases, again).returncode, 0)
+        self.assertEqual(files_under(again), files_under(self.site))
+        for name in files_under(self.site):
+            self.assertEqual((again / name).read_bytes(), (self.site / name).read_bytes(), name)
+
+
+class Refusals(Fixture):
+    def assert_refused(self, result, out, fragment):
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn(fragment, result.stderr)
+        self.assertFalse(out.exists())
+        self.assertEqual([p for p in os.listdir(out.parent) if "partial" in p], [])
+
+    def test_faulty_releases_are_refused_naming_the_file(self):
+        def plist_version(r):
+            make_bundle(r / "Pellin" / "1.2.0" / "Pellin.component", "1.2")
+
+        def vst3_version(r):
+            shutil.rmtree(r / "Korvel" / "1.10.0" / "Korvel.vst3")
+            make_bundle(r / "Korvel" / "1.10.0" / "Korvel.vst3", "1.9.0")
+
+        def missing_plist(r):
+            make_bundle(r / "Pellin" / "1.2.0" / "Pellin.component", "1.2.0")
+            (r / "Pellin" / "1.2.0" / "Pellin.component" / "Contents" / "Info.plist").unlink()
+
+        def no_bundle(r):
+            (r / "Darrow" / "1.0.0").mkdir(parents=True)
+            (r / "Darrow" / "1.0.0" / "notes.txt").write_text("1.0.0\n- First\n")
+
+        def app_under_its_key(r):
+            make_bundle(r / "Ledra" / "1.4.0" / "Ledra.app", "1.4.0")
+
+        def unknown_key(r):
+            make_bundle(r / "Zorbel" / "1.0.0" / "Zorbel.component", "1.0.0")
+
+        def notes_folder(r):
+            (r / "Korvel" / "1.10.0" / "notes.txt").unlink()
+            (r / "Korvel" / "1.10.0" / "notes.txt").mkdir()
+
+        def notes_latin1(r):
+            (r / "Halvern" / "1.5.0" / "notes.txt").write_bytes("1.5.0\n- Caf\u00e9\n".encode("latin-1"))
+
+        def notes_bytes(data):
+            return lambda r: (r / "DrumWisp" / "1.1.0" / "notes.txt").write_bytes(b"1.1.0\n- " + data + b" swing\n")
+
+        def not_a_version(r):
+            make_bundle(r / "Korvel" / "latest" / "Korvel.component", "latest")
+
+        def same_version_twice(r):
+            make_bundle(r / "Korvel" / "1.10" / "Korvel.component", "1.10")
+
+        def script_without_notes(r):
+            (r / "DrumWisp" / "1.2.0").mkdir()
+
+        cases = [
+            ("plist says 1.2 in 1.2.0", plist_version, "Pellin/1.2.0/Pellin.component/Contents/Info.plist"),
+            ("VST3 of another version", vst3_version, "Korvel/1.10.0/Korvel.vst3/Contents/Info.plist"),
+            ("bundle without Info.plist", missing_plist, "Pellin/1.2.0/Pellin.component/Contents/Info.plist"),
+            ("version folder without a bundle", no_bundle, "Darrow/1.0.0"),
+            ("app not named by its title", app_under_its_key, "Ledra/1.4.0/Ledra.app"),
+            ("key not in the catalogue", unknown_key, "releases/Zorbel"),
+            ("notes.txt is a folder", notes_folder, "Korvel/1.10.0/notes.txt"),
+            ("notes in Latin-1", notes_latin1, "Halvern/1.5.0/notes.txt"),
+            ("notes with a broken UTF-8 sequence", notes_bytes(b"\xc3("), "DrumWisp/1.1.0/notes.txt"),
+            ("notes with an overlong slash", notes_bytes(b"\xc0\xaf"), "DrumWisp/1.1.0/notes.txt"),
+            ("notes with a UTF-16 surrogate", notes_bytes(b"\xed\xa0\x80"), "DrumWisp/1.1.0/notes.txt"),
+            ("notes with a NUL byte", notes_bytes(b"\x00\xff"), "DrumWisp/1.1.0/notes.txt"),
+            ("folder that is not a version", not_a_version, "Korvel/latest"),
+            ("1.10 beside 1.10.0", same_version_twice, "Korvel/1.10"),
+            ("script version without notes", script_without_notes, "DrumWisp/1.2.0"),
+        ]
+
+        for name, spoil, fragment in cases:
+            with self.subTest(name):
+                case = self.root / name.replace(" ", "-")
+                releases = make_releases(case / "releases")
+                spoil(releases)
+                out = case / "site"
+                self.assert_refused(self.publish("build", releases, out), out, fragment)
+
+    def test_an_existing_site_is_never_published_over(self):
+        releases = make_releases(self.root / "releases")
+        out = self.root / "site"
+        out.mkdir()
+        (out / "manifest.json").write_text('{"items": {}}')
+
+        result = self.publish("build", releases, out)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(str(out), result.stderr)
+        self.assertEqual(files_under(out), ["manifest.json"])
+        self.assertEqual((out / "manifest.json").read_text(), '{"items": {}}')
+
+        (out / "manifest.json").unlink()
+        self.assertEqual(self.publish("build", releases, out).returncode, 0)
+        self.assertTrue((out / "manifest.json").is_file())
+
+    def test_no_site_when_ditto_is_missing_or_fails_half_way(self):
+        failing = self.root / "failing-bin"
+        failing.mkdir()
+        fake = failing / "ditto"
+        # Archives everything but VST3 bundles, so the failure comes after some archives exist.
+        fake.write_text(
+            "#!/bin/sh\n"
+            'case "$4" in *.vst3) echo "disk full" >&2; exit 1 ;; esac\n'
+            f'exec "{DITTO_DIR}/ditto" "$@"\n'
+        )
+        fake.chmod(0o755)
+        empty = self.root / "empty-bin"
+        empty.mkdir()
+
+        for name, folder, fragment in (
+            ("ditto fails on the VST3", failing, "Korvel.vst3: ditto could not archive it: disk full"),
+            ("no ditto on PATH", empty, "no ditto on PATH"),
+        ):
+            with self.subTest(name):
+                releases = make_releases(self.root / name.replace(" ", "-") / "releases")
+                out = releases.parent / "site"
+                env = dict(self.env, PATH=f"{folder}{os.pathsep}{os.environ.get('PATH', '')}")
+                self.assert_refused(self.publish("build", releases, out, env=env), out, fragment)
+
+
+class CheckVerdicts(Fixture):
+    def test_only_an_object_with_an_items_object_is_usable(self):
+        cases = [
+            ("malformed JSON", '{"items": {', 1),
+            ("top-level array", '[{"items": {}}]', 1),
+            ("items is an array", '{"items": []}', 1),
+            ("no items", '{"hub": {"version": "1.8.0"}}', 1),
+            ("empty file", "", 1),
+            ("empty items", '{"items": {}}', 0),
+            ("unknown key, sizes as text", '{"items": {"Zorbel": {"version": 2, "auSize": "12"}}}', 0),
+        ]
+        for name, body, expected in cases:
+            with self.subTest(name):
+                manifest = self.root / "manifest.json"
+                manifest.write_text(body)
+                code, report = self.check_json(manifest, "--base", "http://127.0.0.1:9")
+                self.assertEqual(code, expected)
+                self.assertEqual(report["manifestOk"], expected == 0)
+
+        zorbel = report["items"]["Zorbel"]
+        self.assertEqual((zorbel["version"], zorbel["auSize"], zorbel["catalogue"]), ("2", 12, False))
+
+    def test_a_missing_manifest_or_bad_arguments_fail(self):
+        missing = self.publish("check", self.root / "nowhere")
+        self.assertEqual(missing.returncode, 1)
+        self.assertIn("nowhere", missing.stderr)
+        for args in ([], ["check"], ["check", "a", "--base"], ["build", "only-one"], ["publish", "a", "b"]):
+            with self.subTest(args=args):
+                self.assertEqual(self.publish(*args).returncode, 2)
+
+
+def numbers(version):
+    return tuple(int(n) for n in version.split("."))
+
+
+class DemoData(Fixture):
+    """The demo's releases publish cleanly and its home shows every state the hub knows."""
+
+    def test_demo_releases_and_home_cover_every_state(self):
+        releases, home, site = self.root / "releases", self.root / "demo-home", self.root / "site"
+        for what, folder in (("releases", releases), ("home", home)):
+            subprocess.run(["python3", DEMO_DATA, what, folder], check=True, env=self.env)
+        self.assertEqual(self.publish("build", releases, site).returncode, 0)
+        code, report = self.check_json(site, "--base", "http://127.0.0.1:9")
+        self.assertEqual(code, 0)
+
+        items = report["items"]
+        self.assertEqual(
+            set(items), {"Korvel", "Halvern", "Pellin", "Darrow", "Tressel", "Movane", "Ferrin", "Ledra", "DrumWisp"}
+        )
+        self.assertLessEqual(numbers(report["hub"]["version"]), numbers(HUB_VERSION))
+        for key in items:
+            with self.subTest(key):
+                self.assertIn(len(os.listdir(releases / key)), (2, 3, 4))
+                self.assertTrue(items[key]["notes"]["lines"] > 0)
+
+        plugins = home / "Library" / "Audio" / "Plug-Ins" / "Components"
+        states = {}
+        for key in ("Korvel", "Halvern", "Pellin", "Darrow", "Tressel", "Movane", "Ferrin", "Gavrel", "Ledra"):
+            bundle = home / "Applications" / "Orvo Ledra.app" if key == "Ledra" else plugins / f"{key}.component"
+            installed = None
+            if bundle.is_dir():
+                installed = plistlib.loads((bundle / "Contents" / "Info.plist").read_bytes())["CFBundleShortVersionString"]
+            remote = items.get(key, {}).get("version")
+            if remote is None:
+                states[key] = "not on the site"
+            elif installed is None:
+                states[key] = "not installed"
+            else:
+                states[key] = "update" if numbers(installed) < numbers(remote) else "up to date"
+        self.assertEqual(
+            set(states.values()), {"not on the site", "not installed", "update", "up to date"}, states
+        )
+        self.assertEqual(states["Gavrel"], "not on the site")
+
+
+if __name__ == "__main__":
+    unittest.main()
