@@ -12,6 +12,10 @@ int main (int argc, char** argv)
     if (std::getenv ("DISPLAY") == nullptr)
         ::setenv ("DISPLAY", ":65000", 1);
 
+    // The scripts the tests run call the bundle's own tools first, as they do in the app.
+    const juce::String path = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "/usr/bin:/bin";
+    ::setenv ("PATH", (juce::String (ORVO_TEST_TOOLS_DIR) + ":" + path).toRawUTF8(), 1);
+
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();

@@ -1,0 +1,304 @@
+#include "hub/InstallFlow.h"
+#include "hub/Locations.h"
+#include "support/Bundles.h"
+#include "support/HubTestUtils.h"
+#include "support/LoopbackServer.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+// Installs through the whole chain: a site made by the publisher, served on 127.0.0.1, the
+// generated scripts run by the runner with the real curl and the ditto layer, into a temporary
+// home.
+namespace
+{
+using Reply = LoopbackServer::Reply;
+
+struct SiteSetting
+{
+    explicit SiteSetting (const juce::String& url)
+    {
+        old = juce::SystemStats::getEnvironmentVariable ("ORVO_SITE_URL", {});
+        ::setenv ("ORVO_SITE_URL", url.toRawUTF8(), 1);
+    }
+    ~SiteSetting() { ::setenv ("ORVO_SITE_URL", old.toRawUTF8(), 1); }
+    juce::String old;
+};
+
+juce::String regexEscaped (const juce::String& text)
+{
+    juce::String out;
+    for (auto c : text)
+    {
+        if (juce::String (".^$*+?()[]{}|\\").containsChar (c))
+            out << "\\";
+        out << juce::String::charToString (c);
+    }
+    return out;
+}
+
+juce::String run (const juce::StringArray& args)
+{
+    juce::ChildProcess child;
+    if (!child.start (args))
+        return "(could not start " + args[0] + ")";
+    auto out = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+    return child.getExitCode() == 0 ? juce::String() : out + " (exit " + juce::String (child.getExitCode()) + ")";
+}
+} // namespace
+
+class InstallEndToEnd : public ::testing::Test
+{
+protected:
+    TempHome home;
+    juce::File work{ juce::File::createTempFile ("orvo-e2e") };
+    juce::File releases{ work.getChildFile ("releases") };
+    juce::File site{ work.getChildFile ("site") };
+    std::unique_ptr<LoopbackServer> server;
+    std::unique_ptr<SiteSetting> setting;
+    std::unique_ptr<HubComponent> hub;
+    juce::StringArray messages;
+
+    void SetUp() override
+    {
+        bundles::make (releases.getChildFile ("Korvel/1.4.2/Korvel.component"), "1.4.2", 400);
+        bundles::make (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3"), "1.4.2");
+        bundles::make (releases.getChildFile ("Halvern/2.0.0/Halvern.component"), "2.0.0");
+        bundles::make (releases.getChildFile ("Ledra/1.3.0/Orvo Ledra.app"), "1.3.0");
+        publish();
+
+        server = std::make_unique<LoopbackServer> ([this] (const juce::String& path)
+                                                   { return Reply::fromFolder (site, path); });
+        setting = std::make_unique<SiteSetting> (server->baseUrl());
+    }
+
+    void TearDown() override
+    {
+        hub.reset();
+        server.reset();
+        work.deleteRecursively();
+    }
+
+    void publish()
+    {
+        site.deleteRecursively();
+        ASSERT_EQ (run ({ ORVO_PUBLISH_TOOL, "build", releases.getFullPathName(), site.getFullPathName() }), "");
+    }
+
+    void startHub()
+    {
+        hub = std::make_unique<HubComponent>();
+        ASSERT_TRUE (runUntil ([&] { return !hub->fetching; }));
+        ASSERT_TRUE (hub->manifestOk);
+    }
+
+    HubItem& item (const char* key)
+    {
+        for (auto& i : hub->items)
+            if (i.key == key)
+                return i;
+        throw std::runtime_error ("no such item");
+    }
+
+    // Runs the message loop until no item is busy, noting every new status message.
+    void waitForJobs (int timeoutMs = 60000)
+    {
+        auto noteMessage = [&]
+        {
+            if (messages.isEmpty() || messages[messages.size() - 1] != hub->statusMessage)
+                messages.add (hub->statusMessage);
+        };
+
+        noteMessage();
+        const bool settled = runUntil (
+            [&]
+            {
+                noteMessage();
+                return std::none_of (hub->items.begin(), hub->items.end(), [] (auto& i) { return i.busy; });
+            },
+            timeoutMs);
+        noteMessage();
+        ASSERT_TRUE (settled);
+    }
+
+    juce::String logOf (const char* key) { return HubComponent::logFor (item (key)).loadFileAsString(); }
+};
+
+TEST_F (InstallEndToEnd, InstallAMissingPlugin)
+{
+    startHub();
+    auto& korvel = item ("Korvel");
+    ASSERT_TRUE (korvel.updateAvailable());
+
+    std::vector<int> progress;
+    hub->runner.onProgress = [&] (int index, int percent)
+    {
+        progress.push_back (percent);
+        hub->buildProgress (index, percent);
+    };
+
+    hub->updateItem (korvel);
+    EXPECT_TRUE (korvel.busy);
+    waitForJobs();
+
+    EXPECT_FALSE (korvel.failed) << logOf ("Korvel");
+    EXPECT_EQ (korvel.installedVersion, "1.4.2");
+    EXPECT_EQ (bundles::digest (locations::auBundle (korvel)),
+               bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
+    EXPECT_EQ (bundles::digest (locations::vst3Bundle (korvel)),
+               bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+    ASSERT_FALSE (progress.empty());
+    EXPECT_EQ (progress.back(), 100);
+    EXPECT_EQ (messages, juce::StringArray ("Updating Korvel...", installflow::allDone()));
+    EXPECT_TRUE (logOf ("Korvel").contains ("Installed Korvel 1.4.2\r\n"));
+
+    // Nothing is left beside the installed bundles.
+    EXPECT_EQ (locations::componentsFolder().getNumberOfChildFiles (
+                   juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               1);
+    EXPECT_EQ (locations::componentsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0);
+}
+
+TEST_F (InstallEndToEnd, UpdateTheApp)
+{
+    bundles::make (locations::applicationsFolder().getChildFile ("Orvo Ledra.app"), "1.2.0");
+    startHub();
+    auto& ledra = item ("Ledra");
+    ASSERT_TRUE (ledra.installed);
+    ASSERT_TRUE (ledra.updateAvailable());
+
+    hub->updateItem (ledra);
+    waitForJobs();
+
+    EXPECT_FALSE (ledra.failed) << logOf ("Ledra");
+    EXPECT_EQ (ledra.installedVersion, "1.3.0");
+    EXPECT_EQ (bundles::digest (HubComponent::appFile (ledra)),
+               bundles::digest (releases.getChildFile ("Ledra/1.3.0/Orvo Ledra.app")));
+    EXPECT_EQ (messages, juce::StringArray ("Updating Orvo Ledra...", installflow::allDone()));
+}
+
+TEST_F (InstallEndToEnd, UpdateAllRunsEachJobAndReportsInOrder)
+{
+    bundles::make (locations::componentsFolder().getChildFile ("Halvern.component"), "1.9.0");
+    startHub();
+
+    hub->updateAll();
+    waitForJobs();
+
+    EXPECT_EQ (item ("Korvel").installedVersion, "1.4.2");
+    EXPECT_EQ (item ("Halvern").installedVersion, "2.0.0");
+    EXPECT_EQ (item ("Ledra").installedVersion, "1.3.0");
+    EXPECT_EQ (messages,
+               juce::StringArray ("Updating 3 plugins in the background...",
+                                  "Korvel updated. Restart Logic to load it.",
+                                  "Halvern updated. Restart Logic to load it.",
+                                  installflow::allDone()));
+}
+
+TEST_F (InstallEndToEnd, FailuresLeaveTheInstalledBundleAsItWas)
+{
+    const auto installed = bundles::make (locations::componentsFolder().getChildFile ("Halvern.component"), "1.9.0");
+    const auto before = bundles::digest (installed);
+    startHub();
+    auto& halvern = item ("Halvern");
+    const auto archive = site.getChildFile ("Halvern/2.0.0/Halvern.component.zip");
+    ASSERT_TRUE (archive.existsAsFile());
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> breakSite;
+    };
+
+    const Case cases[] = {
+        { "404", [&] { archive.deleteFile(); } },
+        { "archive without the bundle",
+          [&]
+          {
+              auto other = work.getChildFile ("other/Other.component");
+              bundles::make (other, "2.0.0");
+              archive.deleteFile();
+              run ({ "ditto", "-c", "-k", "--keepParent", other.getFullPathName(), archive.getFullPathName() });
+          } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        publish();
+        c.breakSite();
+        messages.clear();
+
+        hub->updateItem (halvern);
+        waitForJobs();
+
+        EXPECT_TRUE (halvern.failed);
+        EXPECT_EQ (hub->statusMessage, "Halvern didn't build. Use the ... menu to see what went wrong.");
+        EXPECT_EQ (bundles::digest (installed), before);
+        EXPECT_EQ (halvern.installedVersion, "1.9.0");
+        EXPECT_EQ (locations::componentsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0);
+    }
+}
+
+TEST_F (InstallEndToEnd, AVersionWrittenDifferentlyIsAFailure)
+{
+    // The site says 1.2, the bundle says 1.2.0: equal as numbers, but not what the site promised.
+    releases.getChildFile ("Halvern").deleteRecursively();
+    bundles::make (releases.getChildFile ("Halvern/1.2.0/Halvern.component"), "1.2.0");
+    publish();
+    const auto manifest = site.getChildFile ("manifest.json");
+    manifest.replaceWithText (manifest.loadFileAsString().replace ("\"1.2.0\"", "\"1.2\""), false, false, "\n");
+    startHub();
+    ASSERT_EQ (item ("Halvern").remoteVersion, "1.2");
+
+    hub->updateItem (item ("Halvern"));
+    waitForJobs();
+
+    EXPECT_TRUE (item ("Halvern").failed);
+    EXPECT_EQ (item ("Halvern").installedVersion, "1.2.0");
+    EXPECT_EQ (hub->statusMessage, "Halvern didn't build. Use the ... menu to see what went wrong.");
+}
+
+TEST_F (InstallEndToEnd, AJobKilledDuringTheCopyLeavesOldOrNewNeverAMix)
+{
+    const auto installed =
+        bundles::make (locations::componentsFolder().getChildFile ("Korvel.component"), "1.4.0", 400);
+    const auto oldDigest = bundles::digest (installed);
+    const auto newDigest = bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
+    startHub();
+
+    // Kill the script the moment its copy of the new bundle appears.
+    const auto folder = locations::componentsFolder();
+    // Only this test's own script: other tests may be installing Korvel at the same time.
+    const auto script = locations::hubFolder().getChildFile ("install-Korvel.sh");
+    std::atomic<bool> done{ false };
+    std::thread killer (
+        [&]
+        {
+            while (!done &&
+                   folder.getNumberOfChildFiles (juce::File::findDirectories, ".Korvel.component.orvo-new.*") == 0)
+                juce::Thread::sleep (1);
+            if (!done)
+                run ({ "pkill", "-KILL", "-f", regexEscaped (script.getFullPathName()) });
+        });
+
+    hub->updateItem (item ("Korvel"));
+    waitForJobs();
+    done = true;
+    killer.join();
+
+    const auto after = bundles::digest (installed);
+    EXPECT_TRUE (after == oldDigest || after == newDigest) << after;
+    EXPECT_TRUE (item ("Korvel").failed || after == newDigest);
+
+    // The next install cleans up whatever the killed one left and succeeds.
+    hub->updateItem (item ("Korvel"));
+    waitForJobs();
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+    EXPECT_EQ (bundles::digest (installed), newDigest);
+    EXPECT_EQ (locations::componentsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0);
+}
