@@ -2,7 +2,7 @@
 
 namespace
 {
-juce::String versionIn (const juce::XmlElement* root)
+juce::String valueIn (const juce::XmlElement* root, const juce::String& key)
 {
     if (root == nullptr)
         return {};
@@ -21,32 +21,37 @@ juce::String versionIn (const juce::XmlElement* root)
     if (dict == nullptr)
         return {};
 
-    juce::String version;
+    juce::String value;
 
     for (auto* e = dict->getFirstChildElement(); e != nullptr; e = e->getNextElement())
     {
-        if (!e->getTagName().equalsIgnoreCase ("key") || e->getAllSubText() != "CFBundleShortVersionString")
+        if (!e->getTagName().equalsIgnoreCase ("key") || e->getAllSubText() != key)
             continue;
 
-        auto* value = e->getNextElement();
+        auto* next = e->getNextElement();
 
-        if (value == nullptr)
+        if (next == nullptr)
             break;
 
-        version = value->getAllSubText();
-        e = value;
+        value = next->getAllSubText();
+        e = next;
     }
 
-    return version;
+    return value;
 }
 } // namespace
 
 juce::String plistVersion (const juce::String& xmlText)
 {
-    return versionIn (juce::XmlDocument::parse (xmlText).get());
+    return valueIn (juce::XmlDocument::parse (xmlText).get(), "CFBundleShortVersionString");
 }
 
 juce::String bundleVersion (const juce::File& bundle)
+{
+    return bundleInfo (bundle, "CFBundleShortVersionString");
+}
+
+juce::String bundleInfo (const juce::File& bundle, const juce::String& key)
 {
     const auto plist = bundle.getChildFile ("Contents/Info.plist");
 
@@ -54,5 +59,5 @@ juce::String bundleVersion (const juce::File& bundle)
         return {};
 
     // A binary property list is not XML and reads as no document.
-    return versionIn (juce::XmlDocument::parse (plist).get());
+    return valueIn (juce::XmlDocument::parse (plist).get(), key);
 }

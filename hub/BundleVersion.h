@@ -8,3 +8,6 @@ juce::String plistVersion (const juce::String& xmlText);
 
 // The same, read from bundle/Contents/Info.plist.
 juce::String bundleVersion (const juce::File& bundle);
+
+// Any string of bundle/Contents/Info.plist by its key, read the same way.
+juce::String bundleInfo (const juce::File& bundle, const juce::String& key);

@@ -49,6 +49,12 @@ public:
     void updateItem (HubItem& item);
     void updateAll();
 
+    // The site names a newer hub than the one running.
+    bool hubUpdateReady() const;
+
+    // Writes the self-update script and starts it detached; from then on the tick follows it.
+    void startHubUpdate();
+
     // The runner's reports, on the message thread.
     void buildProgress (int index, int percent);
     void buildFinished (int index, bool ok);
@@ -91,6 +97,8 @@ public:
 
 private:
     void timerCallback() override;
+    void pollHubUpdate();
+    void failHubUpdate();
     void setUpSearchBox();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)

@@ -4,6 +4,12 @@
 
 #include <functional>
 
+namespace juce
+{
+class DocumentWindow;
+class MenuBarModel;
+} // namespace juce
+
 // What differs between macOS and the Linux development machines. Each system has one source
 // file under platform/; nothing else in the tree asks which system it is on.
 namespace platform
@@ -22,6 +28,16 @@ juce::File runningBundle();
 // Puts the bundle's own command-line tools (Contents/Resources/bin) at the front of PATH, so the
 // install scripts find them. On macOS the system's tools are used and this does nothing.
 void addBundledToolsToPath();
+
+// Shows the menu model: the system's menu bar on macOS, the window's own menu bar on Linux.
+// Gives the height the window gains, which the window adds so its content keeps its size.
+int installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model);
+void removeMenuBar (juce::DocumentWindow& window);
+
+// Lets others find this process by its bundle identifier (on Linux a pid file under
+// ~/Library/Caches, read by the osascript stand-in that asks the hub to quit).
+void registerRunningApp (const juce::String& bundleId);
+void unregisterRunningApp (const juce::String& bundleId);
 
 // Routes the system's quit requests (SIGTERM and SIGINT on Linux) to the given call on the
 // message thread. The framework already does this on macOS.
