@@ -1,5 +1,6 @@
 #include "hub/Hub.h"
 #include "platform/Platform.h"
+#include "ui/UpdatesMenu.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -9,6 +10,34 @@ public:
     OrvoHubApp() = default;
 
     ~OrvoHubApp() override { mainWindow = nullptr; }
+
+    // The menu bar's "Updates" menu, acting on the hub in the main window.
+    class Menu final : public juce::MenuBarModel
+    {
+    public:
+        explicit Menu (OrvoHubApp& owner) : app (owner) {}
+
+        juce::StringArray getMenuBarNames() override { return { "Updates" }; }
+
+        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return updatesmenu::build (hub()); }
+
+        void menuItemSelected (int itemId, int) override
+        {
+            if (auto* h = hub())
+                updatesmenu::perform (*h, itemId);
+        }
+
+    private:
+        HubComponent* hub() const
+        {
+            return app.mainWindow != nullptr ? dynamic_cast<HubComponent*> (app.mainWindow->getContentComponent())
+                                             : nullptr;
+        }
+
+        OrvoHubApp& app;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Menu)
+    };
 
     const juce::String getApplicationName() override { return "Orvo Hub"; }
     const juce::String getApplicationVersion() override { return ORVO_HUB_VERSION; }
@@ -25,12 +54,18 @@ public:
                 if (auto* app = juce::JUCEApplication::getInstance())
                     app->systemRequestedQuit();
             });
-        mainWindow = std::make_unique<MainWindow>();
+        mainWindow = std::make_unique<MainWindow> (menu);
+        platform::registerRunningApp (ORVO_BUNDLE_ID);
     }
 
     void shutdown() override
     {
+        platform::unregisterRunningApp (ORVO_BUNDLE_ID);
         platform::removeQuitHandler();
+
+        if (mainWindow != nullptr)
+            platform::removeMenuBar (*mainWindow);
+
         mainWindow = nullptr;
     }
 
@@ -39,13 +74,20 @@ public:
     class MainWindow final : public juce::DocumentWindow
     {
     public:
-        MainWindow() : DocumentWindow ("Orvo Hub", juce::Colour (0xff1c1c1e), DocumentWindow::allButtons, true)
+        explicit MainWindow (juce::MenuBarModel& menu)
+            : DocumentWindow ("Orvo Hub", juce::Colour (0xff1c1c1e), DocumentWindow::allButtons, false)
         {
+            // The native window is made once, when everything is set up, so no half-made window
+            // flashes up and is replaced.
             setUsingNativeTitleBar (true);
+            // Where the menu bar lives inside the window, the window grows by its height so the
+            // hub keeps its own sizes.
+            const auto menuHeight = platform::installMenuBar (*this, &menu);
             setContentOwned (new HubComponent(), true);
             setResizable (true, true);
-            setResizeLimits (1040, 620, 2000, 1400);
-            centreWithSize (1280, 900);
+            setResizeLimits (1040, 620 + menuHeight, 2000, 1400 + menuHeight);
+            centreWithSize (1280, 900 + menuHeight);
+            addToDesktop();
             setVisible (true);
         }
 
@@ -56,6 +98,7 @@ public:
     };
 
 private:
+    Menu menu{ *this };
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvoHubApp)

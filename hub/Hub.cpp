@@ -1,7 +1,9 @@
 #include "hub/Hub.h"
 
+#include "hub/BundleVersion.h"
 #include "hub/Catalogue.h"
 #include "hub/DrumWispScript.h"
+#include "hub/HubUpdate.h"
 #include "hub/InstallFlow.h"
 #include "hub/InstallScript.h"
 #include "hub/LocalScan.h"
@@ -18,6 +20,9 @@
 #include "ui/NotesPanel.h"
 #include "ui/Style.h"
 #include "ui/VisibleRows.h"
+
+#include <cstdlib>
+#include <unistd.h>
 
 HubComponent::HubComponent()
 {
@@ -79,7 +84,7 @@ hubui::ListScene HubComponent::listScene()
     scene.scroll = scroll;
     scene.manifestOk = manifestOk;
     scene.hub = { hubUpdating, hubProgress, hubUpdateFailed, hubUpdateReady(), hubRemoteVersion };
-    scene.runningVersion = ORVO_HUB_VERSION;
+    scene.runningVersion = hubupdate::runningVersion();
     scene.statusMessage = statusMessage;
     scene.hasNotes = [] (const HubItem& item) { return notesFile (item).existsAsFile(); };
     return scene;
@@ -93,11 +98,6 @@ std::vector<HubItem*> HubComponent::visibleItems()
         visible.push_back (&items[static_cast<size_t> (i)]);
 
     return visible;
-}
-
-bool HubComponent::hubUpdateReady() const
-{
-    return hubRemoteVersion.isNotEmpty() && hubui::newer (hubRemoteVersion, ORVO_HUB_VERSION);
 }
 
 void HubComponent::resized()
@@ -272,6 +272,68 @@ void HubComponent::buildFinished (int index, bool ok)
         setStatusMessage (installflow::allDone());
 }
 
+bool HubComponent::hubUpdateReady() const
+{
+    return hubRemoteVersion.isNotEmpty() && hubui::newer (hubRemoteVersion, hubupdate::runningVersion());
+}
+
+void HubComponent::startHubUpdate()
+{
+    // Only ever hand the script a path that is this hub's own bundle: it removes what it is given.
+    const auto bundle = platform::runningBundle();
+
+    if (bundle == juce::File() || bundleInfoString (bundle, "CFBundleIdentifier") != ORVO_BUNDLE_ID)
+    {
+        failHubUpdate();
+        return;
+    }
+
+    const auto folder = locations::logFolder();
+    const auto status = folder.getChildFile ("hub-update.status");
+    const auto script = folder.getChildFile ("hub-update.sh");
+    const auto log = folder.getChildFile ("hub-update.log");
+    folder.createDirectory();
+
+    script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID), false, false, "\n");
+
+    if (script.existsAsFile())
+        script.setExecutePermission (true);
+
+    status.replaceWithText ("running", false, false, "\n");
+
+    const auto command = hubupdate::launchCommand (
+        script, status, hubRemoteUrl, hubRemoteSize, static_cast<int> (::getpid()), bundle, log);
+    [[maybe_unused]] const auto launched = std::system (command.toRawUTF8());
+
+    hubUpdating = true;
+    hubProgress = 0;
+    hubUpdateFailed = false;
+    setStatusMessage (hubupdate::startedMessage());
+}
+
+void HubComponent::failHubUpdate()
+{
+    hubUpdating = false;
+    hubUpdateFailed = true;
+    setStatusMessage (hubupdate::failureMessage());
+}
+
+void HubComponent::pollHubUpdate()
+{
+    const auto folder = locations::logFolder();
+    const auto status = folder.getChildFile ("hub-update.status").loadFileAsString().trim();
+
+    hubProgress = hubupdate::progressFromLog (hubupdate::logTail (folder.getChildFile ("hub-update.log")), hubProgress);
+
+    if (status == "done")
+        hubProgress = 100;
+
+    repaint();
+
+    if (status == "failed")
+        failHubUpdate();
+}
+
 void HubComponent::timerCallback()
 {
     scan();
@@ -284,6 +346,9 @@ void HubComponent::timerCallback()
         if (minutes >= refetchMinutes)
             fetchManifest();
     }
+
+    if (hubUpdating)
+        pollHubUpdate();
 }
 
 void HubComponent::showPanel (std::unique_ptr<hubui::Panel> newPanel)

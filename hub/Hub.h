@@ -61,6 +61,9 @@ public:
     void updateItem (HubItem& item);
     void updateAll();
 
+    // Writes the self-update script and starts it detached; from then on the tick follows it.
+    void startHubUpdate();
+
     // The runner's reports, on the message thread.
     void buildProgress (int index, int percent);
     void buildFinished (int index, bool ok);
@@ -129,6 +132,8 @@ public:
 
 private:
     void timerCallback() override;
+    void pollHubUpdate();
+    void failHubUpdate();
     void setUpSearchBox();
     hubui::ListScene listScene();
 

@@ -4,6 +4,12 @@
 
 #include <functional>
 
+namespace juce
+{
+class DocumentWindow;
+class MenuBarModel;
+} // namespace juce
+
 // What differs between macOS and the Linux development machines. Each system has one source
 // file under platform/; nothing else in the tree asks which system it is on.
 namespace platform
@@ -34,6 +40,16 @@ bool openFile (const juce::File& file);
 // Starts an application bundle as a double click in Finder would, apart from the hub: quitting
 // the hub leaves it running.
 bool launchBundle (const juce::File& bundle);
+
+// Shows the menu model: the system's menu bar on macOS, the window's own menu bar on Linux.
+// Gives the height the window gains, which the window adds so its content keeps its size.
+int installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model);
+void removeMenuBar (juce::DocumentWindow& window);
+
+// Lets others find this process by its bundle identifier (on Linux a pid file under
+// ~/Library/Caches, read by the osascript stand-in that asks the hub to quit).
+void registerRunningApp (const juce::String& bundleId);
+void unregisterRunningApp (const juce::String& bundleId);
 
 // Routes the system's quit requests (SIGTERM and SIGINT on Linux) to the given call on the
 // message thread. The framework already does this on macOS.

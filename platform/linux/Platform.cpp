@@ -63,6 +63,42 @@ void addBundledToolsToPath()
     ::setenv ("PATH", (tools.getFullPathName() + ":" + path).toRawUTF8(), 1);
 }
 
+int installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model)
+{
+    const auto height = window.getLookAndFeel().getDefaultMenuBarHeight();
+    window.setMenuBar (model, height);
+    return height;
+}
+
+void removeMenuBar (juce::DocumentWindow& window)
+{
+    window.setMenuBar (nullptr);
+}
+
+namespace
+{
+juce::File runningAppFile (const juce::String& bundleId)
+{
+    return libraryFolder().getChildFile ("Caches/orvo-running").getChildFile (bundleId + ".pid");
+}
+} // namespace
+
+void registerRunningApp (const juce::String& bundleId)
+{
+    const auto file = runningAppFile (bundleId);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (juce::String (static_cast<int> (::getpid())), false, false, "\n");
+}
+
+void unregisterRunningApp (const juce::String& bundleId)
+{
+    const auto file = runningAppFile (bundleId);
+
+    // A newer instance may have registered since; leave its entry alone.
+    if (file.loadFileAsString().trim() == juce::String (static_cast<int> (::getpid())))
+        file.deleteFile();
+}
+
 namespace
 {
 // Runs the command through setsid -f: it forks the command into a session of its own and ends

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace platform
 {
 juce::File libraryFolder()
@@ -41,6 +43,21 @@ bool launchBundle (const juce::File& bundle)
 {
     return bundle.isDirectory() && bundle.startAsProcess();
 }
+
+int installMenuBar (juce::DocumentWindow&, juce::MenuBarModel* model)
+{
+    juce::MenuBarModel::setMacMainMenu (model);
+    return 0;
+}
+
+void removeMenuBar (juce::DocumentWindow&)
+{
+    juce::MenuBarModel::setMacMainMenu (nullptr);
+}
+
+// The system finds applications by their identifier itself.
+void registerRunningApp (const juce::String&) {}
+void unregisterRunningApp (const juce::String&) {}
 
 // The framework turns the system's quit requests into systemRequestedQuit on macOS.
 void installQuitHandler (std::function<void()>) {}

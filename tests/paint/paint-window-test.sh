@@ -86,7 +86,10 @@ done
 # The start-up fetch fails at once; give the frame after it and the first tick time to show.
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")" || abort "cannot read the window's geometry"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot" 2>/dev/null || abort "could not take a screenshot"
+# On Linux the window's own menu bar (24 px) sits above the hub component; compare the component.
+menu_bar=24
+import -window root -crop "${WIDTH}x$((HEIGHT - menu_bar))+${X}+$((Y + menu_bar))" +repage "$shot" 2>/dev/null \
+    || abort "could not take a screenshot"
 echo "screenshot: $shot (${WIDTH}x${HEIGHT})"
 
 "$compare" "$shot" "$artefacts/paint-headless.png"

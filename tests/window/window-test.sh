@@ -20,10 +20,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/xvfb.sh"
 
 title='Orvo Hub'
+# The hub component keeps its own sizes; on Linux the window's menu bar (the framework's
+# default height, 24) sits above it and makes the window that much taller.
+menu_bar=24
 width=1280
-height=900
-min_size='1040 620'
-max_size='2000 1400'
+height=$((900 + menu_bar))
+min_size="1040 $((620 + menu_bar))"
+max_size="2000 $((1400 + menu_bar))"
 # JUCE's single-instance lock: one per machine, whatever HOME is.
 lock_file="/var/tmp/juceAppLock_$title"
 [ -d /var/tmp ] || lock_file="/tmp/juceAppLock_$title"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The hub replacing itself: a detached bash script downloads the release, checks its signature,
+// asks the running hub to quit, switches the bundle and opens the new one. The hub only watches
+// the status file and the log the script writes.
+namespace hubupdate
+{
+// The script; its arguments are the status file, the URL, the size, the hub's process id and the
+// path of the running bundle.
+juce::String script (const juce::String& bundleId);
+
+// The command line handed to the system shell; every word is quoted.
+juce::String launchCommand (const juce::File& script,
+                            const juce::File& status,
+                            const juce::String& url,
+                            juce::int64 size,
+                            int pid,
+                            const juce::File& bundle,
+                            const juce::File& log);
+
+// The highest percentage the log's text shows, never below current and never above 100.
+int progressFromLog (const juce::String& logText, int current);
+
+// The last bytes of the log (at most 4096), read as UTF-8 up to a zero byte; "" when unreadable.
+juce::String logTail (const juce::File& log);
+
+// The version of the hub that is running: the application's, or the build's outside an app.
+juce::String runningVersion();
+
+juce::String failureMessage();
+juce::String startedMessage();
+} // namespace hubupdate

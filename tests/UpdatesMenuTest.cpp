@@ -1,0 +1,100 @@
+#include "ui/UpdatesMenu.h"
+#include "hub/Locations.h"
+#include "support/HubTestUtils.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Entry
+{
+    int id;
+    juce::String text;
+    bool enabled;
+    bool separator;
+
+    bool operator== (const Entry& o) const
+    {
+        return id == o.id && text == o.text && enabled == o.enabled && separator == o.separator;
+    }
+};
+
+std::vector<Entry> entries (const juce::PopupMenu& menu)
+{
+    std::vector<Entry> out;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        auto& item = it.getItem();
+        out.push_back ({ item.itemID, item.text, item.isEnabled, item.isSeparator });
+    }
+    return out;
+}
+
+void installPlugin (const juce::String& key, const juce::String& version)
+{
+    auto bundle = locations::componentsFolder().getChildFile (key + ".component");
+    bundle.getChildFile ("Contents").createDirectory();
+    bundle.getChildFile ("Contents/Info.plist")
+        .replaceWithText ("<plist><dict><key>CFBundleShortVersionString</key><string>" + version +
+                          "</string></dict></plist>");
+}
+} // namespace
+
+TEST (UpdatesMenu, ItemsAndWhenTheHubItemIsEnabled)
+{
+    TempHome home;
+    HubComponent hub;
+    settle (hub);
+
+    auto expected = [] (bool hubEnabled)
+    {
+        return std::vector<Entry>{ { 1, "Check for Updates", true, false },
+                                   { 2, "Update All Plugins", true, false },
+                                   { 0, "", true, true },
+                                   { 3, "Update Orvo Hub", hubEnabled, false } };
+    };
+
+    EXPECT_EQ (entries (updatesmenu::build (nullptr)), expected (false));
+    EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (false));
+
+    hub.hubRemoteVersion = "1.8.0";
+    EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (true));
+
+    hub.hubUpdating = true;
+    EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (false));
+
+    // After a failure the item comes back while the site still names a newer hub.
+    hub.hubUpdating = false;
+    hub.hubUpdateFailed = true;
+    EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (true));
+}
+
+TEST (UpdatesMenu, CheckForUpdatesCountsWhatIsKnownNow)
+{
+    TempHome home;
+    HubComponent hub;
+    settle (hub);
+
+    // Before any manifest nothing is known to be on the site.
+    updatesmenu::perform (hub, updatesmenu::checkForUpdates);
+    EXPECT_EQ (hub.statusMessage, "Everything is up to date.");
+    settle (hub);
+
+    installPlugin ("Korvel", "1.0.0"); // out of date
+    installPlugin ("Pellin", "3.1.0"); // up to date
+    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.1.0"}, "Halvern": {"version": "2.0.0"},
+                                      "Pellin": {"version": "3.1.0"}, "DrumWisp": {"version": "9.0"}}})",
+                       "http://127.0.0.1:9");
+
+    updatesmenu::perform (hub, updatesmenu::checkForUpdates);
+    EXPECT_EQ (hub.statusMessage, "2 update(s) ready.");
+    settle (hub);
+
+    // Unknown ids and a hub update that isn't ready do nothing.
+    hub.setStatusMessage ("unchanged");
+    updatesmenu::perform (hub, 99);
+    updatesmenu::perform (hub, updatesmenu::updateHub);
+    EXPECT_EQ (hub.statusMessage, "unchanged");
+    EXPECT_FALSE (hub.hubUpdating);
+}
