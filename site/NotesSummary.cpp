@@ -1,23 +1,43 @@
 #include "site/NotesSummary.h"
 
+#include "ui/NotesParser.h"
+
 juce::var summariseNotes (const juce::String& notes)
 {
-    juce::StringArray lines;
-    lines.addLines (notes);
+    // The versions exactly as the hub's notes reader will see them once the text is on disk.
+    juce::Array<juce::var> versions;
 
-    int count = 0;
+    for (auto& v : hubui::summarize (hubui::parseNotes (notes)))
+    {
+        juce::DynamicObject::Ptr entry (new juce::DynamicObject());
+        entry->setProperty ("version", v.version);
+        entry->setProperty ("label", v.label);
+        entry->setProperty ("changes", v.changes);
+        versions.add (entry.get());
+    }
 
-    for (auto& line : lines)
-        if (line.trim().isNotEmpty())
-            ++count;
-
-    juce::DynamicObject::Ptr summary (new juce::DynamicObject());
-    summary->setProperty ("lines", count);
-    return summary.get();
+    return versions;
 }
 
 juce::String notesSummaryText (const juce::var& summary)
 {
-    const int lines = summary["lines"];
-    return lines == 0 ? juce::String ("none") : juce::String (lines) + (lines == 1 ? " line" : " lines");
+    const auto* versions = summary.getArray();
+
+    if (versions == nullptr || versions->isEmpty())
+        return "none";
+
+    juce::StringArray parts;
+
+    for (auto& v : *versions)
+    {
+        const int changes = v["changes"];
+        auto part = v["version"].toString();
+
+        if (v["label"].toString().isNotEmpty())
+            part << " (" << v["label"].toString() << ")";
+
+        parts.add (part + ": " + juce::String (changes) + (changes == 1 ? " change" : " changes"));
+    }
+
+    return parts.joinIntoString ("; ");
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr const char* usage = "usage: orvo-publish build RELEASES OUT\n"
+constexpr const char* usage = "usage: orvo-publish build RELEASES OUT [--sign-key KEY.pem]\n"
                               "       orvo-publish check MANIFEST_OR_SITE [--base URL] [--json]\n"
                               "\n"
                               "build   publishes the newest release of each key into OUT, which must not exist or\n"
@@ -38,13 +38,26 @@ int refuse (const juce::String& message)
 
 int build (const juce::StringArray& args)
 {
-    if (args.size() != 3)
+    juce::StringArray paths;
+    juce::String signKey;
+
+    for (int i = 1; i < args.size(); ++i)
+    {
+        if (args[i] == "--sign-key" && i + 1 < args.size())
+            signKey = args[++i];
+        else if (args[i].startsWith ("-"))
+            return usageError();
+        else
+            paths.add (args[i]);
+    }
+
+    if (paths.size() != 2)
         return usageError();
 
-    const auto out = argumentFile (args[2]);
+    const auto out = argumentFile (paths[1]);
     ReleaseSet releases;
 
-    if (auto read = readReleaseSet (argumentFile (args[1]), releases); read.failed())
+    if (auto read = readReleaseSet (argumentFile (paths[0]), releases); read.failed())
         return refuse (read.getErrorMessage());
 
     const auto ditto = findDittoOnPath();
@@ -52,7 +65,21 @@ int build (const juce::StringArray& args)
     if (ditto == juce::File())
         return refuse ("no ditto on PATH to make the archives with");
 
-    if (auto built = buildSite (releases, ditto, out); built.failed())
+    Signer signer;
+
+    if (signKey.isNotEmpty())
+    {
+        signer.key = argumentFile (signKey);
+        signer.codesign = findToolOnPath ("codesign");
+
+        if (!signer.key.existsAsFile())
+            return refuse (signer.key.getFullPathName() + ": no such key");
+
+        if (signer.codesign == juce::File())
+            return refuse ("no codesign on PATH to sign the hub's release with");
+    }
+
+    if (auto built = buildSite (releases, ditto, signer, out); built.failed())
         return refuse (built.getErrorMessage());
 
     std::cout << "published " << releases.items.size() << " items" << (releases.hub.has_value() ? " and the hub" : "")

@@ -2,6 +2,7 @@
 
 #include "hub/ManifestFetch.h"
 #include "site/Ditto.h"
+#include "site/Signer.h"
 #include "site/SiteManifest.h"
 
 #include <cstdio>
@@ -41,7 +42,11 @@ juce::Result publishBundle (const juce::File& ditto,
     return juce::Result::ok();
 }
 
-juce::Result fillSite (const ReleaseSet& releases, const juce::File& ditto, const juce::File& site)
+juce::Result fillSite (const ReleaseSet& releases,
+                       const juce::File& ditto,
+                       const Signer& signer,
+                       const juce::File& site,
+                       const juce::File& scratch)
 {
     std::vector<PublishedItem> items;
 
@@ -76,13 +81,17 @@ juce::Result fillSite (const ReleaseSet& releases, const juce::File& ditto, cons
         PublishedHub published;
         published.version = releases.hub->newest.version;
 
-        if (auto result = publishBundle (ditto,
-                                         site,
-                                         hubReleaseKey,
-                                         releases.hub->newest,
-                                         releases.hub->newest.app,
-                                         published.url,
-                                         published.size);
+        // The release folder is left as it is: a signed copy is what goes into the archive.
+        const auto signedCopy = scratch.getChildFile (releases.hub->newest.app.getFileName());
+
+        if (auto copied = copyBundle (ditto, releases.hub->newest.app, signedCopy); copied.failed())
+            return copied;
+
+        if (auto signedOk = signBundle (signer, signedCopy); signedOk.failed())
+            return signedOk;
+
+        if (auto result = publishBundle (
+                ditto, site, hubReleaseKey, releases.hub->newest, signedCopy, published.url, published.size);
             result.failed())
             return result;
 
@@ -105,8 +114,12 @@ juce::Result fillSite (const ReleaseSet& releases, const juce::File& ditto, cons
 }
 } // namespace
 
-juce::Result buildSite (const ReleaseSet& releases, const juce::File& ditto, const juce::File& out)
+juce::Result
+buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& signer, const juce::File& out)
 {
+    if (releases.hub.has_value() && !signer.isSet())
+        return fail (releases.hub->newest.app, "a hub release is published only signed: pass --sign-key KEY.pem");
+
     if (out.exists() && (!out.isDirectory() || out.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0))
         return fail (out, "already exists and is not an empty folder; publish into a new one");
 
@@ -120,7 +133,9 @@ juce::Result buildSite (const ReleaseSet& releases, const juce::File& ditto, con
     if (!staging.createDirectory())
         return fail (staging, "cannot be created");
 
-    auto result = fillSite (releases, ditto, staging);
+    const auto scratch = parent.getNonexistentChildFile ("." + out.getFileName() + ".signing", {}, false);
+    auto result = fillSite (releases, ditto, signer, staging, scratch);
+    scratch.deleteRecursively();
 
     // rename() puts a folder in place of a missing or empty one in one step.
     if (result.wasOk() && std::rename (staging.getFullPathName().toRawUTF8(), out.getFullPathName().toRawUTF8()) != 0)

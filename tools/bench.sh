@@ -11,10 +11,12 @@ HOME="$bench_home" "$build/bench/orvohub_bench" --benchmark_counters_tabular=tru
 publish_timing() {
     local releases="$bench_home/releases" runs=() start end run
     python3 tools/demo-data.py releases "$releases" >/dev/null || return 1
+    openssl genpkey -algorithm ed25519 -out "$bench_home/signing.pem" 2>/dev/null || return 1
     for run in 1 2 3 4 5; do
         start=$(date +%s%N)
         HOME="$bench_home" PATH="$build/Orvo Hub.app/Contents/Resources/bin:$PATH" \
-            "$build/site/orvo-publish" build "$releases" "$bench_home/site-$run" >/dev/null || return 1
+            "$build/site/orvo-publish" build "$releases" "$bench_home/site-$run" --sign-key "$bench_home/signing.pem" \
+            >/dev/null || return 1
         end=$(date +%s%N)
         runs+=("$(((end - start) / 1000000))")
     done

@@ -57,7 +57,10 @@ rm -rf "$releases" "$site" "$demo_home" "$server_log" "$shot"
 mkdir -p "$demo"
 python3 tools/demo-data.py releases "$releases"
 python3 tools/demo-data.py home "$demo_home"
-PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site"
+# A throw-away signing key for the demo's hub release; the maker's own key never enters the tree.
+mkdir -p "$demo/keys"
+[ -f "$demo/keys/demo-signing.pem" ] || openssl genpkey -algorithm ed25519 -out "$demo/keys/demo-signing.pem" 2>/dev/null
+PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$demo/keys/demo-signing.pem"
 
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

@@ -113,7 +113,19 @@ class Fixture(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def publish(self, *args, env=None):
+    def signing_key(self):
+        """A throw-away Ed25519 key pair; (private, public)."""
+        private, public = self.root / "signing.pem", self.root / "signing.pub.pem"
+        if not private.exists():
+            subprocess.run(["openssl", "genpkey", "-algorithm", "ed25519", "-out", private], check=True,
+                           capture_output=True)
+            subprocess.run(["openssl", "pkey", "-in", private, "-pubout", "-out", public], check=True)
+        return private, public
+
+    def publish(self, *args, env=None, sign=True):
+        # Hub releases are published signed only; every build is signed unless a test says not.
+        if sign and args and args[0] == "build" and "--sign-key" not in args:
+            args = (*args, "--sign-key", self.signing_key()[0])
         return run([PUBLISH, *args], env or self.env)
 
     def check_json(self, target, *args, env=None):
@@ -191,8 +203,11 @@ class PublishedSite(Fixture):
                     self.assertEqual(item[field], f"{base}/{entry[field]}" if field in entry else "")
                     self.assertEqual(item[field + "Size"], entry.get(field + "Size", 0))
 
-        self.assertEqual(report["items"]["Korvel"]["notes"], {"lines": 5})
-        self.assertEqual(report["items"]["Ledra"]["notes"], {"lines": 0})
+        # The versions exactly as the hub's notes reader finds them.
+        korvel = report["items"]["Korvel"]["notes"]
+        self.assertEqual([(v["version"], v["changes"]) for v in korvel], [("1.10.0", 2), ("1.9.0", 1)])
+        self.assertEqual(korvel[1]["label"], "")
+        self.assertEqual(report["items"]["Ledra"]["notes"], [])
         self.assertEqual(report["hub"]["url"], f"{base}/hub/1.8.0/Orvo%20Hub.app.zip")
 
         with self.subTest("the manifest file itself, and the hub's base URL from the environment"):
@@ -244,6 +259,26 @@ class PublishedSite(Fixture):
                     self.assertIn(f"<string>{version}</string>", (dest / bundle / "Contents" / "Info.plist").read_text())
                     executable = dest / bundle / "Contents" / "MacOS" / pathlib.Path(bundle).stem
                     self.assertTrue(os.access(executable, os.X_OK))
+
+    def test_the_hub_release_is_signed_and_never_published_unsigned(self):
+        archive = self.site / "hub" / "1.8.0" / "Orvo Hub.app.zip"
+        dest = self.root / "unpacked-hub"
+        subprocess.run([str(pathlib.Path(DITTO_DIR) / "ditto"), "-x", "-k", str(archive), str(dest)], check=True,
+                       env=self.env)
+        codesign = [str(pathlib.Path(DITTO_DIR) / "codesign"), "--verify", "--deep", "--strict",
+                    "--key", str(self.signing_key()[1])]
+        verified = subprocess.run([*codesign, str(dest / "Orvo Hub.app")], capture_output=True, text=True)
+        self.assertEqual(verified.returncode, 0, verified.stderr)
+
+        # The release folder keeps its bundle as it was; only the archived copy is signed.
+        self.assertFalse((self.releases / "hub" / "1.8.0" / "Orvo Hub.app" / "Contents" / "_CodeSignature").exists())
+
+        unsigned = self.root / "unsigned-site"
+        result = self.publish("build", self.releases, unsigned, sign=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("Orvo Hub.app", result.stderr)
+        self.assertIn("--sign-key", result.stderr)
+        self.assertFalse(unsigned.exists())
 
     def test_the_same_releases_publish_the_same_bytes(self):
         again = self.root / "again"
@@ -354,6 +389,7 @@ class Refusals(Fixture):
             f'exec "{DITTO_DIR}/ditto" "$@"\n'
         )
         fake.chmod(0o755)
+        (failing / "codesign").symlink_to(pathlib.Path(DITTO_DIR) / "codesign")
         empty = self.root / "empty-bin"
         empty.mkdir()
 
@@ -422,7 +458,7 @@ class DemoData(Fixture):
         for key in items:
             with self.subTest(key):
                 self.assertIn(len(os.listdir(releases / key)), (2, 3, 4))
-                self.assertTrue(items[key]["notes"]["lines"] > 0)
+                self.assertTrue(len(items[key]["notes"]) > 0)
 
         plugins = home / "Library" / "Audio" / "Plug-Ins" / "Components"
         states = {}
