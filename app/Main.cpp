@@ -40,11 +40,19 @@ public:
     };
 
     const juce::String getApplicationName() override { return "Orvo Hub"; }
-    const juce::String getApplicationVersion() override { return ORVO_HUB_VERSION; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    const juce::String getApplicationVersion() override { return ORVO_APP_VERSION; }
+    // Where the framework keeps one hub per user, it is asked to; elsewhere the platform does.
+    bool moreThanOneInstanceAllowed() override { return !platform::frameworkKeepsSingleInstance(); }
 
     void initialise (const juce::String&) override
     {
+        if (!platform::claimSingleInstance (getApplicationName()))
+        {
+            // A second launch ends without a window, as the framework's own check would.
+            quit();
+            return;
+        }
+
         platform::addBundledToolsToPath();
 
         // Before the window exists, so a quit request sent as soon as it shows is never lost.

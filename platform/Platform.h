@@ -51,6 +51,13 @@ void removeMenuBar (juce::DocumentWindow& window);
 void registerRunningApp (const juce::String& bundleId);
 void unregisterRunningApp (const juce::String& bundleId);
 
+// One hub per user. macOS's framework lock lives in the user's Library, so a second launch by
+// the same user ends; the framework's Linux lock is one file for the whole machine, so on Linux
+// the platform keeps the same per-user lock itself (~/Library/Caches/com.juce.locks).
+// claimSingleInstance is true when this process may run: it holds the lock until it ends.
+bool frameworkKeepsSingleInstance();
+bool claimSingleInstance (const juce::String& appName);
+
 // Routes the system's quit requests (SIGTERM and SIGINT on Linux) to the given call on the
 // message thread. The framework already does this on macOS.
 void installQuitHandler (std::function<void()> onQuit);

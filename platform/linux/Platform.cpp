@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -248,5 +249,29 @@ void removeQuitHandler()
     ::close (quitPipe[1]);
     quitPipe[0] = quitPipe[1] = -1;
     quitCall = nullptr;
+}
+bool frameworkKeepsSingleInstance()
+{
+    return false;
+}
+
+bool claimSingleInstance (const juce::String& appName)
+{
+    const auto file = libraryFolder().getChildFile ("Caches/com.juce.locks").getChildFile ("juceAppLock_" + appName);
+    file.getParentDirectory().createDirectory();
+
+    // Held open, and so locked, for the rest of the process's life.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+
+    if (fd < 0)
+        return true; // a home we cannot write to: better a second hub than none
+
+    if (::flock (fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close (fd);
+        return false;
+    }
+
+    return true;
 }
 } // namespace platform

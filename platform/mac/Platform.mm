@@ -59,6 +59,16 @@ void removeMenuBar (juce::DocumentWindow&)
 void registerRunningApp (const juce::String&) {}
 void unregisterRunningApp (const juce::String&) {}
 
+bool frameworkKeepsSingleInstance()
+{
+    return true;
+}
+
+bool claimSingleInstance (const juce::String&)
+{
+    return true;
+}
+
 // The framework turns the system's quit requests into systemRequestedQuit on macOS.
 void installQuitHandler (std::function<void()>) {}
 void removeQuitHandler() {}

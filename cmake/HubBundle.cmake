@@ -1,0 +1,54 @@
+# One hub application: the executable, and on Linux the Orvo Hub.app bundle the Mac build lays
+# out natively (Contents/Info.plist, Contents/MacOS, Contents/Resources with the stand-in tools
+# and the maker's public signing key).
+function(orvo_add_hub_app target version bundle)
+    juce_add_gui_app(${target}
+        PRODUCT_NAME "Orvo Hub"
+        VERSION ${version}
+        BUNDLE_ID ${ORVO_BUNDLE_ID}
+        COMPANY_NAME "Velquor"
+        NEEDS_CURL TRUE)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/Main.cpp)
+    target_compile_definitions(${target} PRIVATE ORVO_APP_VERSION="${version}")
+    target_link_libraries(${target} PRIVATE orvohub_core)
+    orvo_sanitize(${target})
+
+    if(APPLE)
+        return()
+    endif()
+
+    set(plist "${CMAKE_BINARY_DIR}/bundle-plists/${target}/Info.plist")
+    set(ORVO_PLIST_VERSION ${version})
+    configure_file(${CMAKE_SOURCE_DIR}/app/Info.plist.in "${plist}" @ONLY)
+
+    set(copy_key "")
+    if(ORVO_SIGNING_PUBLIC_KEY)
+        set(copy_key COMMAND ${CMAKE_COMMAND} -E copy_if_different "${ORVO_SIGNING_PUBLIC_KEY}"
+            "${bundle}/Contents/Resources/signing-key.pem")
+    endif()
+
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/MacOS"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/Resources"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${target}>" "${bundle}/Contents/MacOS/Orvo Hub"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${plist}" "${bundle}/Contents/Info.plist"
+        ${copy_key}
+        VERBATIM)
+
+    # The Mac's command-line tools the hub runs, as Linux stand-ins in Contents/Resources/bin.
+    # A rule per file rather than a post-build step, so editing a script alone refreshes it.
+    file(GLOB tools CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/platform/linux/bin/*")
+    set(bundled_tools "")
+    foreach(tool ${tools})
+        get_filename_component(name "${tool}" NAME)
+        set(bundled "${bundle}/Contents/Resources/bin/${name}")
+        add_custom_command(OUTPUT "${bundled}"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/Resources/bin"
+            COMMAND ${CMAKE_COMMAND} -E copy "${tool}" "${bundled}"
+            DEPENDS "${tool}"
+            VERBATIM)
+        list(APPEND bundled_tools "${bundled}")
+    endforeach()
+    add_custom_target(${target}Tools ALL DEPENDS ${bundled_tools})
+    add_dependencies(${target} ${target}Tools)
+endfunction()

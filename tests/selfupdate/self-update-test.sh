@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The hub updating itself, for real: a 1.7.0 hub started from a bundle in a temporary folder,
+# a signed 1.8.0 release on a site served on 127.0.0.1, and the update started from the Updates
+# menu. The old process must quit, and the bundle at the same path must be 1.8.0 and running.
+# Then the refusals: a tampered archive, an unsigned one, a missing one; each must end in
+# "failed" with the old bundle untouched and still running.
+#
+#   self-update-test.sh OLD_APP NEW_APP PUBLISH WM_HELPER ARTEFACT_DIR
+set -uo pipefail
+
+[ $# -eq 5 ] || { echo "usage: $0 OLD_APP NEW_APP PUBLISH WM_HELPER ARTEFACT_DIR" >&2; exit 64; }
+old_app=$1
+new_app=$2
+publish=$3
+wm_helper=$4
+artefacts=$5
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../tools/xvfb.sh"
+
+title='Orvo Hub'
+menu_bar=24
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+abort() { fail "$*"; echo "self-update test: stopped after $failures failed check(s)" >&2; exit 1; }
+
+work=
+server=
+alive() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ "${state:0:1}" != Z ]
+}
+hub_pids() { pgrep -f "^$installed/Contents/MacOS/Orvo Hub" 2>/dev/null; }
+stop_hubs() {
+    local pid
+    for pid in $(hub_pids); do kill -TERM "$pid" 2>/dev/null; done
+    for _ in $(seq 1 50); do [ -z "$(hub_pids)" ] && break; sleep 0.1; done
+    for pid in $(hub_pids); do kill -KILL "$pid" 2>/dev/null; done
+}
+cleanup() {
+    [ -n "$work" ] && stop_hubs
+    [ -n "$server" ] && { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }
+    orvo_stop_xvfb
+    [ -n "$work" ] && rm -rf "$work"
+}
+
+orvo_start_xvfb --own || abort "could not start Xvfb"
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+"$wm_helper" --intern || abort "$wm_helper --intern failed"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvo-self-update.XXXXXX") || abort "no temporary folder"
+export HOME="$work/home"
+mkdir -p "$HOME" "$artefacts"
+installed="$work/Apps/Orvo Hub.app"
+logs="$HOME/Library/Logs/Orvo Hub"
+tools="$old_app/Contents/Resources/bin"
+
+# A throw-away maker's key, and another key nobody trusts.
+openssl genpkey -algorithm ed25519 -out "$work/maker.pem" 2>/dev/null || abort "openssl cannot make a key"
+openssl pkey -in "$work/maker.pem" -pubout -out "$work/maker.pub.pem"
+openssl genpkey -algorithm ed25519 -out "$work/other.pem" 2>/dev/null
+
+# The installed hub carries the maker's public key, as a release build does.
+install_old() {
+    rm -rf "$installed"
+    mkdir -p "$(dirname "$installed")"
+    cp -a "$old_app" "$installed"
+    cp "$work/maker.pub.pem" "$installed/Contents/Resources/signing-key.pem"
+}
+digest() { (cd "$1" && find . -printf '%p %m %s\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum) | sha256sum; }
+version_of() { sed -n '/CFBundleShortVersionString/{n;s/.*<string>\(.*\)<\/string>.*/\1/p}' "$1/Contents/Info.plist"; }
+
+releases="$work/releases"
+mkdir -p "$releases/hub/1.8.0"
+cp -a "$new_app" "$releases/hub/1.8.0/Orvo Hub.app"
+cp "$work/maker.pub.pem" "$releases/hub/1.8.0/Orvo Hub.app/Contents/Resources/signing-key.pem"
+site="$work/site"
+PATH="$tools:$PATH" "$publish" build "$releases" "$site" --sign-key "$work/maker.pem" >/dev/null \
+    || abort "orvo-publish could not build the site"
+archive="$site/hub/1.8.0/Orvo Hub.app.zip"
+[ -f "$archive" ] || abort "the site has no hub archive"
+cp "$archive" "$work/good.zip"
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 1 50); do curl -fsS -o /dev/null "http://127.0.0.1:$port/manifest.json" && break; sleep 0.1; done
+
+window_of() { # pid
+    local w
+    for w in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+        [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')" = "$1" ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+wait_window() { # pid -> window id
+    local w
+    for _ in $(seq 1 200); do
+        w=$(window_of "$1") && { echo "$w"; return 0; }
+        alive "$1" || return 1
+        sleep 0.1
+    done
+    return 1
+}
+start_hub() {
+    ORVO_SITE_URL="http://127.0.0.1:$port" "$installed/Contents/MacOS/Orvo Hub" >>"$artefacts/self-update-hub.log" 2>&1 &
+    hub=$!
+    window=$(wait_window "$hub") || abort "the hub opened no window (is another Orvo Hub running on this machine?)"
+    # The start-up fetch has to come back before the menu offers the update.
+    sleep 2
+}
+# Updates > Update Orvo Hub, with the mouse and the keyboard as a user would.
+start_update_from_menu() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 30)) $((Y + menu_bar / 2)) click 1
+    sleep 0.7
+    xdotool key Down Down Down Return
+}
+shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$artefacts/self-update-$1.png" 2>/dev/null; }
+
+# --- The update itself ---------------------------------------------------------------------------
+install_old
+start_hub
+old_pid=$hub
+start_update_from_menu
+for _ in $(seq 1 300); do alive "$old_pid" || break; sleep 0.1; done
+alive "$old_pid" && abort "the 1.7.0 hub did not quit within 30 s (status: $(cat "$logs/hub-update.status" 2>/dev/null))"
+ok "the 1.7.0 hub quit"
+
+new_pid=
+for _ in $(seq 1 200); do
+    new_pid=$(hub_pids | head -n 1)
+    [ -n "$new_pid" ] && break
+    sleep 0.1
+done
+[ -n "$new_pid" ] || abort "no hub is running from $installed after the update"
+window=$(wait_window "$new_pid") || abort "the reopened hub opened no window"
+[ "$(version_of "$installed")" = 1.8.0 ] && ok "the bundle at the same path is 1.8.0" || fail "the bundle is $(version_of "$installed")"
+[ "$(readlink "/proc/$new_pid/exe")" = "$installed/Contents/MacOS/Orvo Hub" ] \
+    && ok "the running hub is the new bundle's" || fail "pid $new_pid runs $(readlink "/proc/$new_pid/exe")"
+grep -q '\[100%\]' "$logs/hub-update.log" && ok "the log shows [100%]" || fail "no [100%] in the log"
+grep -qE '\[ [0-9]+%\]' "$logs/hub-update.log" && ok "the log shows progress markers" || note=1
+[ "$(cat "$logs/hub-update.status")" = done ] && ok "the status file says done" || fail "status: $(cat "$logs/hub-update.status")"
+ls -a "$(dirname "$installed")" | grep -q 'orvo-' && fail "the switch left files beside the bundle"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+shot updated
+stop_hubs
+
+# --- The refusals --------------------------------------------------------------------------------
+refuse() { # name
+    install_old
+    local before
+    before=$(digest "$installed")
+    start_hub
+    local pid=$hub
+    start_update_from_menu
+    local status=
+    for _ in $(seq 1 300); do
+        status=$(cat "$logs/hub-update.status" 2>/dev/null)
+        [ "$status" = failed ] && break
+        sleep 0.1
+    done
+    [ "$status" = failed ] && ok "$1: the status file says failed" || fail "$1: status is '$status'"
+    sleep 2 # a tick to read it
+    alive "$pid" && ok "$1: the old hub is still running" || fail "$1: the old hub is gone"
+    [ "$(digest "$installed")" = "$before" ] && ok "$1: the installed bundle is untouched" || fail "$1: the bundle changed"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    shot "$1"
+    # The sidebar offers the update again: its line is red where the design draws it.
+    local red
+    red=$(convert "$artefacts/self-update-$1.png" -crop "150x20+34+$((menu_bar + 330))" +repage -format '%c' histogram:info:- 2>/dev/null \
+        | grep -ciE '#(D9452B|D[0-9A-F]4[0-9A-F]2[0-9A-F])' || true)
+    [ "${red:-0}" -gt 0 ] && ok "$1: the sidebar offers the update again" || fail "$1: no red hub line in the sidebar"
+    stop_hubs
+}
+
+# One byte of the archive changed.
+cp "$work/good.zip" "$archive"
+python3 - "$archive" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[len(data) // 2] ^= 0xFF
+open(sys.argv[1], "wb").write(data)
+PY
+refuse tampered
+
+# A well-formed archive whose bundle carries no signature.
+rm -f "$archive"
+PATH="$tools:$PATH" ditto -c -k --keepParent "$releases/hub/1.8.0/Orvo Hub.app" "$archive"
+refuse unsigned
+
+# Signed, but by a key the hub does not trust.
+rm -rf "$work/other-signed" && mkdir -p "$work/other-signed"
+PATH="$tools:$PATH" ditto "$releases/hub/1.8.0/Orvo Hub.app" "$work/other-signed/Orvo Hub.app"
+PATH="$tools:$PATH" codesign --sign "$work/other.pem" "$work/other-signed/Orvo Hub.app"
+rm -f "$archive"
+PATH="$tools:$PATH" ditto -c -k --keepParent "$work/other-signed/Orvo Hub.app" "$archive"
+refuse "another key"
+
+rm -f "$archive"
+refuse missing
+
+[ $failures -eq 0 ] || { echo "self-update test: $failures check(s) failed" >&2; exit 1; }
+echo "self-update test: every check passed"
