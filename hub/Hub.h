@@ -4,6 +4,7 @@
 #include "hub/HubItem.h"
 #include "hub/SiteRemote.h"
 #include "ui/ListPainter.h"
+#include "ui/MouseFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,6 +38,12 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // The mouse works on the geometry of the last painted frame.
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
     // The items the list shows for the selected tab and the search text, in catalogue order.
     std::vector<HubItem*> visibleItems();
 
@@ -60,6 +67,9 @@ public:
     // Install or update one item; every item the site has something newer of.
     void updateItem (HubItem& item);
     void updateAll();
+
+    // Writes the self-update script and starts it detached; from then on the tick follows it.
+    void startHubUpdate();
 
     // The runner's reports, on the message thread.
     void buildProgress (int index, int percent);
@@ -131,6 +141,8 @@ private:
     void timerCallback() override;
     void setUpSearchBox();
     hubui::ListScene listScene();
+    hubui::MouseFrame mouseFrame();
+    void checkForUpdates();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)
 };
