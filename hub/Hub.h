@@ -4,6 +4,7 @@
 #include "hub/HubItem.h"
 #include "hub/SiteRemote.h"
 #include "ui/ListPainter.h"
+#include "ui/MouseFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,6 +37,12 @@ public:
     // contentHeight, the clamped scroll) for the mouse handlers.
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    // The mouse works on the geometry of the last painted frame.
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void mouseDown (const juce::MouseEvent& e) override;
 
     // The items the list shows for the selected tab and the search text, in catalogue order.
     std::vector<HubItem*> visibleItems();
@@ -136,6 +143,8 @@ private:
     void failHubUpdate();
     void setUpSearchBox();
     hubui::ListScene listScene();
+    hubui::MouseFrame mouseFrame();
+    void checkForUpdates();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)
 };

@@ -28,6 +28,16 @@ inline void settle (HubComponent& hub)
     runUntil ([&] { return !hub.fetching; });
 }
 
+// Paints the component into an image, as a frame on screen would, so the regions the mouse
+// tests against are recorded.
+inline juce::Image paintHeadless (HubComponent& hub)
+{
+    juce::Image image (juce::Image::ARGB, hub.getWidth(), hub.getHeight(), true);
+    juce::Graphics g (image);
+    hub.paint (g);
+    return image;
+}
+
 inline const HubItem& itemWithKey (const HubComponent& hub, const juce::String& key)
 {
     for (auto& item : hub.items)

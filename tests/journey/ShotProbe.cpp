@@ -1,0 +1,126 @@
+// Reads the journey's screenshots of the hub component, for the journey script to check.
+//
+//   orvohub_shot_probe pixel SHOT.png X Y             prints the colour at (X, Y) as rrggbb
+//   orvohub_shot_probe count SHOT.png X Y W H RRGGBB  prints how many pixels of the box have it
+//   orvohub_shot_probe span SHOT.png Y X0 X1 RRGGBB   prints the first and last x in [X0, X1)
+//                                                     of row Y with it, or nothing
+//   orvohub_shot_probe footer SHOT.png MESSAGE        exit 0 when the footer reads MESSAGE
+//
+// "footer" paints a hub of the screenshot's size headless with MESSAGE as its status and
+// compares the two footers pixel for pixel, so the words are checked without reading glyphs.
+
+#include "support/HubTestUtils.h"
+#include "support/TempHome.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace
+{
+juce::String hex (juce::Colour c)
+{
+    return c.toDisplayString (false).toLowerCase();
+}
+
+int footer (const juce::Image& shot, const juce::String& message)
+{
+    // A home of its own and a site that never answers: only the status line matters here.
+    TempHome home;
+    ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
+    HubComponent hub;
+    settle (hub);
+    hub.setSize (shot.getWidth(), shot.getHeight());
+    hub.statusMessage = message;
+    const auto expected = paintHeadless (hub);
+
+    const int top = shot.getHeight() - 28;
+    int differing = 0;
+
+    for (int y = top; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            if (shot.getPixelAt (x, y).withAlpha (1.0f) != expected.getPixelAt (x, y).withAlpha (1.0f))
+                ++differing;
+
+    if (differing > 0)
+        std::cout << differing << " footer pixels differ from \"" << message << "\"\n";
+
+    return differing == 0 ? 0 : 1;
+}
+
+int run (const juce::StringArray& args)
+{
+    if (args.size() < 2)
+        return 64;
+
+    const auto shot = juce::ImageFileFormat::loadFrom (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]));
+
+    if (!shot.isValid())
+    {
+        std::cerr << "cannot read " << args[1] << "\n";
+        return 2;
+    }
+
+    const auto& what = args[0];
+    auto number = [&] (int i) { return args[i].getIntValue(); };
+
+    if (what == "pixel" && args.size() == 4)
+    {
+        std::cout << hex (shot.getPixelAt (number (2), number (3))) << "\n";
+        return 0;
+    }
+
+    if (what == "count" && args.size() == 7)
+    {
+        int n = 0;
+
+        for (int y = number (3); y < number (3) + number (5); ++y)
+            for (int x = number (2); x < number (2) + number (4); ++x)
+                n += hex (shot.getPixelAt (x, y)) == args[6].toLowerCase() ? 1 : 0;
+
+        std::cout << n << "\n";
+        return 0;
+    }
+
+    if (what == "span" && args.size() == 6)
+    {
+        int first = -1, last = -1;
+
+        for (int x = number (3); x < number (4); ++x)
+        {
+            if (hex (shot.getPixelAt (x, number (2))) == args[5].toLowerCase())
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+
+        if (first >= 0)
+            std::cout << first << " " << last << "\n";
+
+        return 0;
+    }
+
+    if (what == "footer" && args.size() == 3)
+        return footer (shot, args[2]);
+
+    return 64;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    const int status = run (args);
+
+    if (status == 64)
+        std::cerr << "usage: see the top of ShotProbe.cpp\n";
+
+    return status;
+}

@@ -1,0 +1,433 @@
+#!/usr/bin/env bash
+# A new user's first session with the hub: the real window under an Xvfb of its own, driven by
+# xdotool, in a fresh home folder, against a download site this script builds and serves on
+# 127.0.0.1. Each step leaves a screenshot of the hub component in ARTEFACT_DIR and is checked on
+# the disk and at a few pixels of the screenshot.
+#
+#   journey-test.sh APP INTERN_HELPER SHOT_PROBE ARTEFACT_DIR
+set -uo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 APP INTERN_HELPER SHOT_PROBE ARTEFACT_DIR" >&2
+    exit 64
+fi
+app=$1
+intern_helper=$2
+probe=$3
+artefacts=$4
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+bundle=$(cd "$(dirname "$app")/../.." && pwd)
+. "$repo/tools/xvfb.sh"
+
+title='Orvo Hub'
+lock_file="/var/tmp/juceAppLock_$title"
+[ -d /var/tmp ] || lock_file="/tmp/juceAppLock_$title"
+W=1280
+H=900
+
+# The palette, as rrggbb.
+bg=1c1c1e
+side=1f1f21
+line=2a2a2c
+red=d9452b
+selected_tab=2c2c2e
+thumb=4a4a4e
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+ok() { echo "ok: $*"; }
+abort() {
+    fail "$*"
+    echo "journey: stopped after $failures failed check(s)" >&2
+    exit 1
+}
+
+hub=
+server=
+scratch=
+
+alive() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ "${state:0:1}" != Z ]
+}
+
+stop_process() {
+    [ -n "$1" ] || return 0
+    if alive "$1"; then
+        kill -TERM "$1" 2>/dev/null
+        for _ in $(seq 1 30); do
+            alive "$1" || break
+            sleep 0.1
+        done
+        alive "$1" && kill -KILL "$1" 2>/dev/null
+    fi
+    wait "$1" 2>/dev/null
+}
+
+cleanup() {
+    stop_process "$hub"
+    stop_process "$server"
+    orvo_stop_xvfb
+    [ -z "$scratch" ] || rm -rf "$scratch"
+}
+
+orvo_start_xvfb --own || abort "could not start Xvfb"
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/orvo-journey.XXXXXX") || abort "cannot make a scratch folder"
+# Every tool below runs with this home too, not only the hub.
+export HOME="$scratch/home"
+mkdir -p "$HOME"
+mkdir -p "$artefacts" || abort "cannot make $artefacts"
+rm -f "$artefacts"/*.png "$artefacts"/*.log
+
+# --- the download site ------------------------------------------------------------------------
+site="$scratch/site"
+stage="$scratch/stage"
+mkdir -p "$site" "$stage"
+
+plist() {
+    mkdir -p "$1/Contents"
+    printf '<plist version="1.0"><dict><key>CFBundleShortVersionString</key><string>%s</string></dict></plist>\n' \
+        "$2" >"$1/Contents/Info.plist"
+}
+
+# Zips $stage/$2 as $site/$1 with the bundle folder itself at the top, as ditto --keepParent does.
+archive() {
+    mkdir -p "$(dirname "$site/$1")"
+    if [ -x "$bundle/Contents/Resources/bin/ditto" ]; then
+        "$bundle/Contents/Resources/bin/ditto" -c -k --keepParent "$stage/$2" "$site/$1"
+    else
+        (cd "$stage" && zip -qry "$site/$1" "$2")
+    fi || abort "cannot archive $2"
+    stat -c %s "$site/$1"
+}
+
+release_plugin() {
+    local key=$1 version=$2
+    rm -rf "$stage"/*
+    plist "$stage/$key.component" "$version"
+    plist "$stage/$key.vst3" "$version"
+    au_size=$(archive "$key/$key-$version-au.zip" "$key.component")
+    vst3_size=$(archive "$key/$key-$version-vst3.zip" "$key.vst3")
+}
+
+release_plugin Korvel 1.1.0
+korvel="\"version\": \"1.1.0\", \"au\": \"Korvel/Korvel-1.1.0-au.zip\", \"auSize\": $au_size,
+    \"vst3\": \"Korvel/Korvel-1.1.0-vst3.zip\", \"vst3Size\": $vst3_size,
+    \"notes\": \"1.1.0\\n- A warmer knee\\n- Lower CPU at idle\\n1.0.0\\n- First release\""
+release_plugin Halvern 2.0.0
+halvern="\"version\": \"2.0.0\", \"au\": \"Halvern/Halvern-2.0.0-au.zip\", \"auSize\": $au_size,
+    \"vst3\": \"Halvern/Halvern-2.0.0-vst3.zip\", \"vst3Size\": $vst3_size"
+release_plugin Pellin 1.2.0
+pellin="\"version\": \"1.2.0\", \"au\": \"Pellin/Pellin-1.2.0-au.zip\", \"auSize\": $au_size,
+    \"vst3\": \"Pellin/Pellin-1.2.0-vst3.zip\", \"vst3Size\": $vst3_size"
+release_plugin Darrow 1.5.0
+darrow="\"version\": \"1.5.0\", \"au\": \"Darrow/Darrow-1.5.0-au.zip\", \"auSize\": $au_size"
+rm -rf "$stage"/*
+plist "$stage/Orvo Ledra.app" 3.1.0
+app_size=$(archive "Ledra/Orvo-Ledra-3.1.0.zip" "Orvo Ledra.app")
+ledra="\"version\": \"3.1.0\", \"app\": \"Ledra/Orvo-Ledra-3.1.0.zip\", \"appSize\": $app_size"
+
+cat >"$site/manifest.json" <<EOF
+{
+  "items": {
+    "Korvel": { $korvel },
+    "Halvern": { $halvern },
+    "Pellin": { $pellin },
+    "Darrow": { $darrow },
+    "Ledra": { $ledra }
+  },
+  "hub": { "version": "1.7.0", "url": "hub/Orvo-Hub-1.7.0.zip", "size": 0 }
+}
+EOF
+
+python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$artefacts/site.log" 2>&1 &
+server=$!
+port=
+for _ in $(seq 1 100); do
+    port=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\).*/\1/p' "$artefacts/site.log")
+    [ -n "$port" ] && break
+    alive "$server" || break
+    sleep 0.1
+done
+[ -n "$port" ] || abort "the site server did not start; see $artefacts/site.log"
+export ORVO_SITE_URL="http://127.0.0.1:$port"
+
+# --- what the user already has ----------------------------------------------------------------
+components="$HOME/Library/Audio/Plug-Ins/Components"
+vst3s="$HOME/Library/Audio/Plug-Ins/VST3"
+plist "$components/Korvel.component" 1.0.0
+plist "$vst3s/Korvel.vst3" 1.0.0
+plist "$components/Pellin.component" 1.2.0
+plist "$components/Darrow.component" 1.0.0
+
+# The file manager only writes down what it was asked to open.
+mkdir -p "$scratch/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' "$scratch/opened.log" >"$scratch/bin/xdg-open"
+chmod +x "$scratch/bin/xdg-open"
+touch "$scratch/opened.log"
+export PATH="$bundle/Contents/Resources/bin:$repo/platform/linux/bin:$here/bin:$scratch/bin:$PATH"
+
+# --- the hub ----------------------------------------------------------------------------------
+"$intern_helper" --intern || abort "$intern_helper --intern failed"
+
+# Another checkout's tests or demo may be running a hub; the single-instance lock is per machine.
+for i in $(seq 1 120); do
+    holders=$(lslocks -n -o PID,PATH 2>/dev/null | awk -v path="$lock_file" '{ pid = $1; sub(/^ *[0-9]+ +/, ""); if ($0 == path) print pid }')
+    [ -z "$holders" ] && break
+    [ "$i" -eq 120 ] && abort "another Orvo Hub (pid $holders) still holds $lock_file after 60 s"
+    sleep 0.5
+done
+
+xdotool mousemove 0 0
+"$app" >"$artefacts/hub.log" 2>&1 &
+hub=$!
+
+window=
+for _ in $(seq 1 200); do
+    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    alive "$hub" || abort "the hub ended without a window; see $artefacts/hub.log"
+    sleep 0.1
+done
+[ -n "$window" ] || abort "no window titled '$title' appeared within 20 s"
+eval "$(xdotool getwindowgeometry --shell "$window")" || abort "cannot read the window's geometry"
+# The component keeps its 1280 x 900; a menu bar above it makes the window taller.
+wx=$X
+wy=$((Y + HEIGHT - H))
+[ "$WIDTH" -eq "$W" ] && [ "$HEIGHT" -ge "$H" ] || abort "the window is ${WIDTH}x${HEIGHT}, too small for the component"
+echo "Xvfb $DISPLAY, site $ORVO_SITE_URL, HOME=$HOME, component at $wx,$wy"
+
+# --- seeing and touching the component ----------------------------------------------------------
+step=0
+shot=
+
+# Takes a screenshot of the component alone, so its pixels are component pixels.
+snap() {
+    shot="$scratch/now.png"
+    import -window root -crop "${W}x${H}+${wx}+${wy}" +repage "$shot" 2>/dev/null
+}
+
+# Keeps the last screenshot as the step's artefact.
+keep() {
+    step=$((step + 1))
+    cp "$shot" "$(printf '%s/%02d-%s.png' "$artefacts" "$step" "$1")"
+}
+
+px() { "$probe" pixel "$shot" "$1" "$2"; }
+count() { "$probe" count "$shot" "$@"; }
+span() { "$probe" span "$shot" "$@"; }
+has() { [ "$(count "$@")" -gt 0 ]; }
+footer_reads() { "$probe" footer "$shot" "$1" >/dev/null; }
+is_px() { [ "$(px "$1" "$2")" = "$3" ]; }
+
+# Moves to and clicks a component point.
+click() {
+    xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
+}
+
+# Rests the mouse where nothing highlights: the empty sidebar.
+park() {
+    xdotool mousemove $((wx + 100)) $((wy + 600))
+}
+
+# Polls screenshots until the condition holds, for up to $1 seconds.
+within() {
+    local seconds=$1 end
+    shift
+    end=$((SECONDS + seconds))
+    while :; do
+        snap
+        "$@" && return 0
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.25
+    done
+}
+
+check() {
+    local what=$1
+    shift
+    if "$@"; then ok "$what"; else fail "$what"; fi
+}
+
+row_top() { echo $((92 + 96 * $1)); }
+button_y() { echo $((92 + 96 * $1 + 48)); }
+# Red in a row's status words, or its red Install or Update button.
+status_red() { has 822 $(($(row_top "$1") + 29)) 170 18 "$red"; }
+red_button() { [ -n "$(span "$(button_y "$1")" 900 1219 "$red")" ]; }
+rule_at() { is_px 205 "$1" "$line"; }
+no_rule_at() { is_px 205 "$1" "$bg"; }
+tab_selected() { is_px 15 $((90 + 30 * $1 + 14)) "$selected_tab"; }
+version_of() { sed -n 's:.*<string>\(.*\)</string>.*:\1:p' "$1/Contents/Info.plist" 2>/dev/null; }
+
+# --- 1. the list, as the site and the disk make it ---------------------------------------------
+park
+within 20 status_red 0 || abort "the list never showed Korvel's update; is the site reachable?"
+keep list
+check "All is the selected tab" tab_selected 0
+check "the toolbar's Update all is red with updates waiting" has 1190 16 60 20 "$red"
+check "the Updates tab's count is red" has 150 184 40 20 "$red"
+check "Korvel: an update, in red, with a red Update button" eval 'status_red 0 && red_button 0'
+check "Halvern: not installed, in red, with a red Install button" eval 'status_red 1 && red_button 1'
+check "Pellin: up to date, nothing red and no Install button" eval '! status_red 2 && ! red_button 2'
+check "Darrow: an update" eval 'status_red 3 && red_button 3'
+check "Tressel: not on the site, nothing red and no Install button" eval '! status_red 4 && ! red_button 4'
+check "ten rows make a scroll bar" has 1271 95 5 200 "$thumb"
+check "the footer reads Ready" footer_reads "Ready"
+
+# --- 2. tabs and the search narrow the list -----------------------------------------------------
+click 100 134
+within 5 tab_selected 1 || fail "Plugins did not become the selected tab"
+park
+snap
+keep plugins-tab
+check "Plugins: eight rows fit, no scroll bar" eval '! has 1271 95 5 780 "$thumb" && rule_at 860'
+check "Plugins: All is no longer selected" eval '! tab_selected 0'
+
+click 100 164
+within 5 tab_selected 2 || fail "Scripts did not become the selected tab"
+park
+snap
+keep scripts-tab
+check "Scripts: one row, closed by the rule at 188" eval 'rule_at 188 && no_rule_at 284'
+
+click 100 194
+within 5 tab_selected 3 || fail "Updates did not become the selected tab"
+park
+snap
+keep updates-tab
+check "Updates: four rows (Korvel, Halvern, Darrow, Orvo Ledra)" eval 'rule_at 476 && no_rule_at 572'
+check "Updates: every row offers its update" eval 'red_button 0 && red_button 1 && red_button 2 && red_button 3'
+
+click 100 104
+within 5 tab_selected 0 || fail "All did not become the selected tab"
+click 850 26
+xdotool type --delay 50 "HAL"
+within 5 eval 'rule_at 188 && no_rule_at 284' || fail "the search 'HAL' did not narrow the list to one row"
+park
+snap
+keep search
+check "the search keeps Halvern, still to install" eval 'status_red 0 && red_button 0'
+xdotool mousemove $((wx + 850)) $((wy + 26)) click 1 key ctrl+a BackSpace
+within 5 rule_at 284 || fail "clearing the search did not bring the list back"
+
+# --- 3. a row opens its detail page, the back link closes it -------------------------------------
+click 286 140
+within 5 no_rule_at 188 || fail "a click on Korvel's picture opened no detail page"
+snap
+keep detail
+check "the detail page covers the list with its background" eval 'is_px 205 188 "$bg" && is_px 205 700 "$bg"'
+check "the sidebar stays beside it" tab_selected 0
+
+click 281 90
+within 5 rule_at 188 || fail "the back link did not bring the list back"
+park
+snap
+keep back-to-list
+check "back on the list, Korvel's update is still offered" red_button 0
+
+# --- 4. Install on the missing plugin -----------------------------------------------------------
+read -r first last < <(span "$(button_y 1)" 900 1219 "$red")
+[ -n "${first:-}" ] || abort "found no Install button on Halvern's row"
+click $(((first + last) / 2)) "$(button_y 1)"
+park
+done_text="All done. Restart Logic so it loads the new versions."
+within 60 eval '[ "$(version_of "$components/Halvern.component")" = 2.0.0 ] && footer_reads "$done_text"' ||
+    fail "Halvern's install did not end with \"$done_text\" and the bundle on disk"
+keep installed
+check "Halvern's AU and VST3 are on disk at 2.0.0" \
+    eval '[ "$(version_of "$components/Halvern.component")" = 2.0.0 ] && [ "$(version_of "$vst3s/Halvern.vst3")" = 2.0.0 ]'
+check "Halvern's row has no Install button any more" eval '! red_button 1 && ! status_red 1'
+check "Halvern's log says what was installed" grep -q "Installed Halvern 2.0.0" "$HOME/Library/Logs/Orvo Hub/Halvern.log"
+
+# --- 5. What's new opens the patch notes, a click outside closes them ----------------------------
+read -r first last < <(span "$(button_y 0)" 900 1219 "$red")
+[ -n "${first:-}" ] || abort "found no Update button on Korvel's row"
+click $((first - 8 - 20)) "$(button_y 0)"
+within 5 eval '! is_px 100 600 "$side"' || fail "What's new opened no panel"
+snap
+keep whats-new
+dimmed=$(px 100 600)
+check "the window is dimmed around the card (the sidebar reads $dimmed)" \
+    eval '[ $((16#${dimmed:0:2})) -lt $((16#${side:0:2})) ]'
+check "the card is drawn in the middle" is_px 345 450 202022
+click 100 800
+within 5 is_px 100 600 "$side" || fail "a click outside the card did not close the panel"
+keep notes-closed
+
+# --- 6. Copy script ------------------------------------------------------------------------------
+click 100 164
+within 5 tab_selected 2 || fail "Scripts did not become the selected tab"
+click 1195 "$(button_y 0)"
+copied="Drum Wisp copied to the clipboard (also saved in the Drum Wisp folder)."
+within 10 footer_reads "$copied" || fail "the footer never read \"$copied\""
+alert=
+for _ in $(seq 1 50); do
+    alert=$(xdotool search --onlyvisible --name '^Drum Wisp copied$' 2>/dev/null | head -n 1)
+    [ -n "$alert" ] && break
+    sleep 0.1
+done
+import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) copy-script)" 2>/dev/null
+step=$((step + 1))
+check "the message box explains the paste" test -n "$alert"
+if cmp -s <(xclip -o -selection clipboard 2>/dev/null) "$repo/resources/DrumWisp.js"; then
+    ok "the clipboard holds the Drum Wisp script"
+else
+    fail "the clipboard does not hold resources/DrumWisp.js"
+fi
+check "a copy is saved in the hub's folder" \
+    cmp -s "$HOME/Library/Application Support/Velquor/Hub/DrumWisp.js" "$repo/resources/DrumWisp.js"
+if [ -n "$alert" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$alert")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 20))
+    xdotool key Return
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --name '^Drum Wisp copied$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    check "Return closes the message box" eval '! xdotool search --onlyvisible --name "^Drum Wisp copied\$" >/dev/null 2>&1'
+fi
+
+# --- 7. Update all (3) updates the rest ----------------------------------------------------------
+click 100 104
+within 5 tab_selected 0 || fail "All did not become the selected tab"
+click 1245 26
+park
+within 60 eval '[ "$(version_of "$components/Korvel.component")" = 1.1.0 ] &&
+    [ "$(version_of "$components/Darrow.component")" = 1.5.0 ] &&
+    [ "$(version_of "$HOME/Applications/Orvo Ledra.app")" = 3.1.0 ] && footer_reads "$done_text"' ||
+    fail "Update all did not bring Korvel, Darrow and Orvo Ledra to the site's versions"
+keep updated-all
+check "Korvel's VST3 came along" eval '[ "$(version_of "$vst3s/Korvel.vst3")" = 1.1.0 ]'
+check "nothing is waiting: Update all is grey, the Updates count too" \
+    eval '! has 1190 16 60 20 "$red" && ! has 150 184 40 20 "$red"'
+check "no row offers an install" eval '! red_button 0 && ! red_button 1 && ! red_button 2 && ! red_button 3'
+
+# --- 8. the "···" menu opens the last install log -----------------------------------------------
+click 1244 "$(button_y 1)"
+sleep 1
+import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) item-menu)" 2>/dev/null
+step=$((step + 1))
+# The keys pass over the greyed-out entries: the third live one is the log.
+xdotool key Down Down Down Return
+log="$HOME/Library/Logs/Orvo Hub/Halvern.log"
+for _ in $(seq 1 50); do
+    grep -qxF "$log" "$scratch/opened.log" && break
+    sleep 0.1
+done
+check "\"Show last install log\" is live and opens Halvern's log" grep -qxF "$log" "$scratch/opened.log"
+
+alive "$hub" || fail "the hub ended during the journey; see $artefacts/hub.log"
+if [ "$failures" -gt 0 ]; then
+    echo "journey: $failures check(s) failed; screenshots in $artefacts" >&2
+    exit 1
+fi
+echo "journey: every check passed; screenshots in $artefacts"
