@@ -2,6 +2,7 @@
 #include "hub/ManifestFetch.h"
 #include "support/HubTestUtils.h"
 #include "support/LoopbackServer.h"
+#include "support/SiteSetting.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +12,6 @@ namespace
 using Reply = LoopbackServer::Reply;
 
 const juce::String goodBody = R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/a.zip"}}})";
-
-// Points the hub at a site for the life of the object.
-struct SiteSetting
-{
-    explicit SiteSetting (const juce::String& url)
-    {
-        old = juce::SystemStats::getEnvironmentVariable ("ORVO_SITE_URL", {});
-        ::setenv ("ORVO_SITE_URL", url.toRawUTF8(), 1);
-    }
-    ~SiteSetting() { ::setenv ("ORVO_SITE_URL", old.toRawUTF8(), 1); }
-    juce::String old;
-};
 
 int closedPort()
 {

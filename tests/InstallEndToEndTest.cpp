@@ -3,6 +3,7 @@
 #include "support/Bundles.h"
 #include "support/HubTestUtils.h"
 #include "support/LoopbackServer.h"
+#include "support/SiteSetting.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,6 @@
 namespace
 {
 using Reply = LoopbackServer::Reply;
-
-struct SiteSetting
-{
-    explicit SiteSetting (const juce::String& url)
-    {
-        old = juce::SystemStats::getEnvironmentVariable ("ORVO_SITE_URL", {});
-        ::setenv ("ORVO_SITE_URL", url.toRawUTF8(), 1);
-    }
-    ~SiteSetting() { ::setenv ("ORVO_SITE_URL", old.toRawUTF8(), 1); }
-    juce::String old;
-};
 
 juce::String regexEscaped (const juce::String& text)
 {
