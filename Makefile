@@ -14,7 +14,7 @@ endif
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench artwork format clean
+.PHONY: all deps configure build test demo bench soak artwork format clean
 
 all: build
 
@@ -32,6 +32,11 @@ test: build
 
 demo: build
 	@tools/demo.sh $(BUILD)
+
+# Half an hour of the hub against a changing, sometimes failing site; reports, never part of test.
+SOAK_MINUTES ?= 30
+soak: build
+	@tools/soak.sh $(BUILD) $(SOAK_MINUTES)
 
 bench: build
 	@tools/bench.sh $(BUILD)

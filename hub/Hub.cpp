@@ -21,6 +21,7 @@
 #include "ui/Style.h"
 #include "ui/VisibleRows.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -336,6 +337,9 @@ void HubComponent::pollHubUpdate()
 
 void HubComponent::timerCallback()
 {
+    if (traceTicks)
+        std::fprintf (stderr, "orvo-tick %lld\n", static_cast<long long> (juce::Time::currentTimeMillis()));
+
     scan();
     refreshDetail();
 

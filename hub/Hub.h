@@ -139,6 +139,9 @@ public:
 
 private:
     void timerCallback() override;
+
+    // ORVO_HUB_TRACE_TICKS set: each tick's wall-clock time goes to stderr, for the soak run.
+    const bool traceTicks = juce::SystemStats::getEnvironmentVariable ("ORVO_HUB_TRACE_TICKS", {}).isNotEmpty();
     void pollHubUpdate();
     void failHubUpdate();
     void setUpSearchBox();
