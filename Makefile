@@ -1,6 +1,8 @@
 # make test   installs what is missing, builds, runs every test through CTest
 # make demo   installs what is missing, builds, starts the hub in a window (a demo home)
 # make bench  builds and runs the benchmarks
+# make fuzz   builds the libFuzzer targets with clang into build-fuzz and runs each for
+#             FUZZ_SECONDS (30); fails on a crash
 # SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own.
 
 SANITIZE ?=
@@ -12,8 +14,10 @@ BUILD ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 30
+FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps configure build test demo bench format clean
+.PHONY: all deps configure build test demo bench fuzz format clean
 
 all: build
 
@@ -34,6 +38,12 @@ demo: build
 
 bench: build
 	@tools/bench.sh $(BUILD)
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DORVO_BUILD_FUZZERS=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format:
 	@tools/check-format.sh
