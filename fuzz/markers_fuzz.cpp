@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
         const auto available = carried + got;
         const auto keep = incompleteUtf8Tail (buffer, available);
-        const auto text = juce::String::fromUTF8 (buffer, static_cast<int> (available - keep));
+        const auto text = outputText (buffer, available - keep);
         std::memmove (buffer, buffer + available - keep, keep);
         carried = keep;
 
