@@ -2,6 +2,8 @@
 # make demo   installs what is missing, builds, starts the hub in a window (a demo home)
 # make bench  builds and runs the benchmarks
 # make artwork redraws the product pictures in resources/ (commit the JPEGs it writes)
+# make fuzz   builds the libFuzzer targets with clang into build-fuzz and runs each for
+#             FUZZ_SECONDS (30); fails on a crash
 # SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own.
 
 SANITIZE ?=
@@ -13,8 +15,10 @@ BUILD ?= build-$(subst $(comma),-,$(SANITIZE))
 endif
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 30
+FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps configure build test demo bench soak artwork format clean
+.PHONY: all deps configure build test demo bench soak artwork fuzz format clean
 
 all: build
 
@@ -43,6 +47,12 @@ bench: build
 
 artwork: configure
 	@cmake --build $(BUILD) --target artwork
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DORVO_BUILD_FUZZERS=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format:
 	@tools/check-format.sh

@@ -7,6 +7,11 @@ set(ORVO_WARNING_FLAGS
     -Wredundant-decls -Wno-strict-overflow -Wshadow -Woverloaded-virtual -Wreorder
     -Wzero-as-null-pointer-constant -Werror)
 
+# clang, which builds the fuzzers, knows no such warning and would fail on the unknown option.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    list(REMOVE_ITEM ORVO_WARNING_FLAGS -Wno-maybe-uninitialized)
+endif()
+
 # Source properties belong to a directory: set them where the calling target lives as well as
 # at the top, or a target in tests/ or site/ compiles its own files without the flags.
 function(orvo_own_warnings)

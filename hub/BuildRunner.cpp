@@ -99,7 +99,7 @@ bool BuildRunner::runJob (const Job& job)
     auto handle = [&] (size_t size)
     {
         const auto keep = incompleteUtf8Tail (buffer, size);
-        const auto text = juce::String::fromUTF8 (buffer, static_cast<int> (size - keep));
+        const auto text = outputText (buffer, size - keep);
         std::memmove (buffer, buffer + size - keep, keep);
         carried = keep;
 

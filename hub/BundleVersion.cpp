@@ -40,12 +40,43 @@ juce::String valueIn (const juce::XmlElement* root, const juce::String& key)
     return found;
 }
 
+// JUCE's XmlDocument never returns from a processing instruction inside an element when text
+// follows it ("<dict><?x?>y", found by the plist fuzzer). A property list has none there, so any
+// "<?" after the first start tag makes the text unreadable.
+bool instructionInsideElements (const juce::String& xmlText)
+{
+    bool inElement = false;
+
+    for (auto p = xmlText.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        if (*p != '<')
+            continue;
+
+        const auto next = *(p + 1);
+
+        if (next == '?' && inElement)
+            return true;
+
+        inElement = inElement || juce::CharacterFunctions::isLetter (next) || next == '_' || next == ':';
+    }
+
+    return false;
+}
+
+juce::String valueInText (const juce::String& xmlText, const juce::String& key)
+{
+    if (instructionInsideElements (xmlText))
+        return {};
+
+    return valueIn (juce::XmlDocument::parse (xmlText).get(), key);
+}
+
 const juce::String versionKey{ "CFBundleShortVersionString" };
 } // namespace
 
 juce::String plistVersion (const juce::String& xmlText)
 {
-    return valueIn (juce::XmlDocument::parse (xmlText).get(), versionKey);
+    return valueInText (xmlText, versionKey);
 }
 
 juce::String bundleVersion (const juce::File& bundle)
@@ -60,6 +91,8 @@ juce::String bundleInfoString (const juce::File& bundle, const juce::String& key
     if (!plist.existsAsFile())
         return {};
 
-    // A binary property list is not XML and reads as no document.
-    return valueIn (juce::XmlDocument::parse (plist).get(), key);
+    // Read as text first: XmlDocument parses a file's bytes as UTF-8 without checking them, and
+    // malformed ones run it past the end of its buffer. A binary property list is not XML and
+    // reads as no document.
+    return valueInText (plist.loadFileAsString(), key);
 }

@@ -3,65 +3,234 @@
 #include "hub/SiteUrl.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
-// The JSON reader recurses once per nesting level; a hostile body of a few hundred kilobytes of
-// brackets would otherwise overflow the stack. Real manifests nest four levels deep.
-constexpr int maxNesting = 256;
+// JUCE's JSON reader takes more than JSON: text after the value, trailing commas, single quotes,
+// unknown escapes, raw control characters in strings, numbers such as 01, 2. or "- 1". It also
+// recurses once per nesting level, and a run of digits that does not fit 64 bits, or an exponent
+// that does not fit an int, overflows a signed integer in it. So the body is first held against
+// the JSON grammar, without recursing, and only one well-formed value that the reader can take
+// reaches it. Real manifests nest four levels deep and carry no such numbers.
+constexpr size_t maxNesting = 256;
 
-bool nestsTooDeep (const juce::String& body)
+bool isJsonSpace (char c)
 {
-    int depth = 0;
-    bool inString = false;
-
-    for (auto p = body.getCharPointer(); !p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (c == '\\')
-            {
-                ++p;
-                if (p.isEmpty())
-                    break;
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxNesting)
-                return true;
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-
-    return false;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-juce::var parseJson (const juce::String& body)
+bool isDigit (char c)
 {
-    if (body.isEmpty() || nestsTooDeep (body))
-        return {};
+    return c >= '0' && c <= '9';
+}
 
-    juce::var result;
+void skipSpace (const char*& p)
+{
+    while (isJsonSpace (*p))
+        ++p;
+}
 
-    if (juce::JSON::parse (body, result).failed())
-        return {};
+bool readString (const char*& p)
+{
+    if (*p++ != '"')
+        return false;
 
-    return result;
+    for (;;)
+    {
+        const auto c = static_cast<unsigned char> (*p++);
+
+        if (c == '"')
+            return true;
+
+        if (c < 0x20) // control characters, and the end of the text
+            return false;
+
+        if (c != '\\')
+            continue;
+
+        const auto escaped = *p++;
+
+        if (escaped == 'u')
+        {
+            for (int i = 0; i < 4; ++i, ++p)
+                if (juce::CharacterFunctions::getHexDigitValue (static_cast<unsigned char> (*p)) < 0)
+                    return false;
+        }
+        else if (escaped == 0 || std::strchr ("\"\\/bfnrt", escaped) == nullptr)
+        {
+            return false;
+        }
+    }
+}
+
+// At least one digit, and no more than maxSignificant once leading zeros are skipped.
+bool readDigits (const char*& p, size_t maxSignificant)
+{
+    const auto* start = p;
+
+    while (isDigit (*p))
+        ++p;
+
+    const auto* significant = start;
+
+    while (significant + 1 < p && *significant == '0')
+        ++significant;
+
+    return p > start && static_cast<size_t> (p - significant) <= maxSignificant;
+}
+
+bool readNumber (const char*& p)
+{
+    if (*p == '-')
+        ++p;
+
+    const auto* integer = p;
+
+    if (*p == '0')
+    {
+        ++p;
+    }
+    else
+    {
+        if (!readDigits (p, 19))
+            return false;
+
+        // JUCE adds the integer digits up in an int64, even ahead of a fraction.
+        if (p - integer == 19 && std::strncmp (integer, "9223372036854775807", 19) > 0)
+            return false;
+    }
+
+    if (*p == '.')
+    {
+        ++p;
+
+        if (!isDigit (*p))
+            return false;
+
+        while (isDigit (*p))
+            ++p;
+    }
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        // Nine significant digits still fit the int JUCE reads an exponent into.
+        if (!readDigits (p, 9))
+            return false;
+    }
+
+    return true;
+}
+
+bool readWord (const char*& p, const char* word)
+{
+    const auto length = std::strlen (word);
+
+    if (std::strncmp (p, word, length) != 0)
+        return false;
+
+    p += length;
+    return true;
+}
+
+bool readScalar (const char*& p)
+{
+    switch (*p)
+    {
+        case '"':
+            return readString (p);
+        case 't':
+            return readWord (p, "true");
+        case 'f':
+            return readWord (p, "false");
+        case 'n':
+            return readWord (p, "null");
+        default:
+            return (*p == '-' || isDigit (*p)) && readNumber (p);
+    }
+}
+
+// A property name and its colon, and the space up to the value.
+bool readName (const char*& p)
+{
+    if (!readString (p))
+        return false;
+
+    skipSpace (p);
+
+    if (*p++ != ':')
+        return false;
+
+    skipSpace (p);
+    return true;
+}
+
+// True when the text is one JSON value, space around it allowed, nested at most maxNesting deep.
+bool isOneJsonValue (const char* p)
+{
+    std::vector<char> open; // the brackets of the arrays and objects around the place read
+    skipSpace (p);
+
+    for (;;)
+    {
+        // At the start of a value.
+        if (*p == '[' || *p == '{')
+        {
+            if (open.size() == maxNesting)
+                return false;
+
+            open.push_back (*p++);
+            skipSpace (p);
+
+            if (*p != (open.back() == '[' ? ']' : '}'))
+            {
+                if (open.back() == '{' && !readName (p))
+                    return false;
+
+                continue;
+            }
+
+            ++p;
+            open.pop_back();
+        }
+        else if (!readScalar (p))
+        {
+            return false;
+        }
+
+        // After a value: close what ends here, then go on to the next member.
+        for (;;)
+        {
+            skipSpace (p);
+
+            if (open.empty())
+                return *p == 0;
+
+            if (*p == (open.back() == '[' ? ']' : '}'))
+            {
+                ++p;
+                open.pop_back();
+                continue;
+            }
+
+            if (*p++ != ',')
+                return false;
+
+            skipSpace (p);
+
+            if (open.back() == '{' && !readName (p))
+                return false;
+
+            break;
+        }
+    }
 }
 
 juce::int64 digitsValue (const juce::String& text)
@@ -84,6 +253,19 @@ juce::int64 digitsValue (const juce::String& text)
     return value;
 }
 } // namespace
+
+std::optional<juce::var> manifestJson (const juce::String& body)
+{
+    if (!isOneJsonValue (body.toRawUTF8()))
+        return {};
+
+    juce::var result;
+
+    if (juce::JSON::parse (body, result).failed())
+        return {};
+
+    return result;
+}
 
 juce::String manifestText (const juce::var& value)
 {
@@ -121,10 +303,12 @@ juce::int64 manifestSize (const juce::var& value)
 Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
 {
     Manifest manifest;
-    const auto root = parseJson (body);
+    const auto json = manifestJson (body);
 
-    if (!root.isObject())
+    if (!json.has_value() || !json->isObject())
         return manifest;
+
+    const auto& root = *json;
 
     const auto items = root.getProperty ("items", {});
     auto* itemsObject = items.getDynamicObject();

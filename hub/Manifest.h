@@ -2,6 +2,7 @@
 
 #include "hub/SiteRemote.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct Manifest
 
 // Reads a manifest body; every URL in it is resolved against baseUrl.
 Manifest parseManifest (const juce::String& body, const juce::String& baseUrl);
+
+// The JSON value of a body, or nothing when the body is not one JSON document whose top level is
+// an object or an array.
+std::optional<juce::var> manifestJson (const juce::String& body);
 
 // The manifest's value rules: missing or null reads as "" or 0; a number where text belongs
 // reads as its decimal text; a fractional size is truncated; a string of digits reads as a size.

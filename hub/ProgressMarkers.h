@@ -27,3 +27,8 @@ juce::String withCrLf (const juce::String& chunk, bool& previousEndedWithCr);
 // How many bytes at the end of the data are the start of a UTF-8 character that continues in the
 // next read (0 to 3); they are kept back so a character is never cut in two.
 size_t incompleteUtf8Tail (const char* data, size_t size);
+
+// The bytes of a read as text: well-formed UTF-8 as it is, and each byte that is not part of a
+// well-formed character, or is a NUL, as U+FFFD. A juce::String holding malformed UTF-8 reads and
+// writes past its own buffer, and a script may print anything.
+juce::String outputText (const char* data, size_t size);

@@ -143,6 +143,15 @@ TEST_F (Runner, AMultiByteCharacterCutByAReadIsLoggedWhole)
                juce::String::repeatedString ("a", 94) + juce::String (juce::CharPointer_UTF8 ("\xc3\xa9 done\r\n")));
 }
 
+TEST_F (Runner, OutputThatIsNotUtf8IsLoggedAndStillReportsProgress)
+{
+    add (6, "latin", "printf 'caf\\xe9\\n[ 50%%]\\xf0'; printf '\\xff\\n'");
+    ASSERT_TRUE (runUntil ([&] { return finishedCount() == 1; }));
+    EXPECT_EQ (progressOf (6), std::vector<int>{ 50 });
+    EXPECT_EQ (log ("latin").loadFileAsString(),
+               juce::String (juce::CharPointer_UTF8 ("caf\xef\xbf\xbd\r\n[ 50%]\xef\xbf\xbd\xef\xbf\xbd\r\n")));
+}
+
 TEST (RunnerLifetime, AReportPostedAfterTheRunnerIsGoneDoesNothing)
 {
     auto folder = juce::File::createTempFile ("orvo-runner-gone");

@@ -198,6 +198,13 @@ std::function<std::optional<juce::MemoryBlock>()> text (const juce::String& s)
     return [s] { return std::optional<juce::MemoryBlock> (juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8())); };
 }
 
+// Bytes as they are, not necessarily UTF-8.
+std::function<std::optional<juce::MemoryBlock>()> bytes (const char* raw)
+{
+    const std::string copy (raw);
+    return [copy] { return std::optional<juce::MemoryBlock> (juce::MemoryBlock (copy.data(), copy.size())); };
+}
+
 // The start of a real binary property list: the strings are in it, but it is not XML.
 std::optional<juce::MemoryBlock> binaryPlist()
 {
@@ -280,7 +287,21 @@ INSTANTIATE_TEST_SUITE_P (
                   text (plistWithDict ("<key>CFBundleShortVersionString</key><string>1.<b>5</b>.2</string>")),
                   "1.5.2" },
         PlistRow{
-            "valueOfAnyTag", text (plistWithDict ("<key>CFBundleShortVersionString</key><integer>4</integer>")), "4" }),
+            "valueOfAnyTag", text (plistWithDict ("<key>CFBundleShortVersionString</key><integer>4</integer>")), "4" },
+        PlistRow{ "latin1Text",
+                  bytes ("<plist><dict><key>CFBundleGetInfoString</key><string>Caf\xe9</string>"
+                         "<key>CFBundleShortVersionString</key><string>1.2</string></dict></plist>"),
+                  "1.2" },
+        PlistRow{ "instructionBeforeTheRoot",
+                  text ("<?editor x?>" + plistWithDict ("<key>CFBundleShortVersionString</key>"
+                                                        "<string>1.3</string>")),
+                  "1.3" },
+        PlistRow{ "instructionThenTextInsideAnElement",
+                  text (plistWithDict ("<?x?>y<key>CFBundleShortVersionString</key><string>1.4</string>")),
+                  "" },
+        PlistRow{ "instructionInsideAnElementAtAll",
+                  text (plistWithDict ("<?x?><key>CFBundleShortVersionString</key><string>1.5</string>")),
+                  "" }),
     [] (const ::testing::TestParamInfo<PlistRow>& row) { return std::string (row.param.name); });
 
 // ---------------------------------------------------------------------------------------------

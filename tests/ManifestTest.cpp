@@ -107,6 +107,54 @@ TEST (Manifest, BodiesThatGiveNoUsableManifest)
     }
 }
 
+// The framework's reader took each of these; none is JSON, and the long digit runs overflowed a
+// signed integer inside it (the manifest fuzzer found those).
+TEST (Manifest, ReadsJsonAndNothingElse)
+{
+    struct Row
+    {
+        const char* body;
+        bool json;
+    };
+
+    const Row rows[] = {
+        { R"({"items": {}})", true },
+        { " \t\r\n{\"items\": {}}\n", true },
+        { R"({"items": {}} trailing)", false },
+        { R"({"items": {}}{})", false },
+        { R"({"items": {}}})", false },
+        { R"({"items": {}}/**/)", false },
+        { R"({"items": {},})", false },
+        { R"({"items": {"a": [1,]}})", false },
+        { "\f{\"items\": {}}", false },
+        { R"({"items": {"a": {"version": 'single'}}})", false },
+        { R"({"items": {"a": {"version": "\x41"}}})", false },
+        { R"({"items": {"a": {"version": "\a"}}})", false },
+        { "{\"items\": {\"a\": {\"version\": \"tab\there\"}}}", false },
+        { R"({"items": {"a": {"version": "\u00e9\/\b\f\n\r\t\"\\"}}})", true },
+        { R"({"items": {"a": {"auSize": 01}}})", false },
+        { R"({"items": {"a": {"auSize": - 1}}})", false },
+        { R"({"items": {"a": {"auSize": 2.}}})", false },
+        { R"({"items": {"a": {"auSize": -.5}}})", false },
+        { R"({"items": {"a": {"auSize": 2.e3}}})", false },
+        { R"({"items": {"a": {"auSize": -0.5e-3}}})", true },
+        { R"({"items": {"a": {"auSize": 9223372036854775807}}})", true },
+        { R"({"items": {"a": {"auSize": -9223372036854775807}}})", true },
+        { R"({"items": {"a": {"auSize": 9223372036854775808}}})", false },
+        { R"({"items": {"a": {"auSize": 11111111111111111111}}})", false },
+        { R"({"items": {"a": {"auSize": 11111111111111111111.5}}})", false },
+        { R"({"items": {"a": {"auSize": 1e000000000999999999}}})", true },
+        { R"({"items": {"a": {"auSize": 1e9999999999}}})", false },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.body);
+        EXPECT_EQ (manifestJson (row.body).has_value(), row.json);
+        EXPECT_EQ (parseManifest (row.body, base).ok, row.json);
+    }
+}
+
 TEST (Manifest, DeepNestingIsRefusedWithoutRecursing)
 {
     const auto deep = juce::String::repeatedString ("[", 100000);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 std::vector<int> feed (std::initializer_list<const char*> pieces)
@@ -121,4 +123,61 @@ TEST (LogText, CharactersCutByAReadAreKeptForTheNext)
 
     EXPECT_EQ (size, 10u);
     EXPECT_EQ (incompleteUtf8Tail ("\x80\x80\x80\x80\x80", 5), 0u); // garbage is passed on, not held forever
+}
+
+TEST (LogText, MalformedBytesBecomeReplacementCharacters)
+{
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+        const char* text;
+    };
+
+    const Row rows[] = {
+        { "ascii", "[ 45%] ok", "[ 45%] ok" },
+        { "well-formed", "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5", "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5" },
+        { "latin-1", "caf\xe9\n", "caf\xef\xbf\xbd\n" },
+        { "lone continuation", "\x80x", "\xef\xbf\xbdx" },
+        { "never a lead byte", "\xff\xf8", "\xef\xbf\xbd\xef\xbf\xbd" },
+        { "overlong NUL", "\xc0\x80", "\xef\xbf\xbd\xef\xbf\xbd" },
+        { "overlong three bytes", "\xe0\x80\xaf", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "surrogate", "\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "past U+10FFFF", "\xf4\x90\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "cut at the end", "a\xe2\x82", "a\xef\xbf\xbd\xef\xbf\xbd" },
+        { "lead before ascii", "\xf0 \n", "\xef\xbf\xbd \n" },
+        { "NUL",
+          std::string ("a\0b", 3),
+          "a\xef\xbf\xbd"
+          "b" },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (outputText (row.bytes.data(), row.bytes.size()), juce::String (juce::CharPointer_UTF8 (row.text)));
+    }
+}
+
+// The runner's reads once reached the marker parser as malformed UTF-8, which juce::String copied
+// past the end of its buffer (found by the marker fuzzer, this output).
+TEST (ProgressMarkers, MalformedOutputStillGivesItsMarkers)
+{
+    const std::string output =
+        "[ 4\xc3\xa9 [\xd8\xd8\xd8\xd8\xd8\xd8\xd8\xd8\xd8x%]\xe2\x82\xac [1\r%]\xf0 \n\x9f\x8e\xb5[99%";
+
+    for (size_t cut = 1; cut < output.size(); ++cut)
+    {
+        SCOPED_TRACE (cut);
+        ProgressMarkers markers;
+        std::vector<int> all;
+        const auto keep = incompleteUtf8Tail (output.data(), cut);
+
+        for (auto text : { outputText (output.data(), cut - keep),
+                           outputText (output.data() + cut - keep, output.size() - cut + keep) })
+            for (auto p : markers.add (text))
+                all.push_back (p);
+
+        EXPECT_EQ (all, (std::vector<int>{ 0, 1 }));
+    }
 }

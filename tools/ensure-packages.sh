@@ -9,7 +9,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev
     libasound2-dev libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev googletest libbenchmark-dev
-    clang-format
+    clang-format clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils xclip xdg-utils imagemagick fonts-dejavu-core procps
     python3 curl zip unzip openssl
     nodejs
