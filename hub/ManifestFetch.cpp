@@ -24,5 +24,8 @@ juce::String downloadManifest (const juce::String& baseUrl)
     if (read == 0 || static_cast<size_t> (read) > maxManifestBytes)
         return {};
 
-    return juce::String::createStringFromData (body.getData(), static_cast<int> (body.getSize()));
+    // A body that is only a byte-order mark makes createStringFromData read the byte after it.
+    const auto size = body.getSize();
+    body.append ("", 1);
+    return juce::String::createStringFromData (body.getData(), static_cast<int> (size));
 }
