@@ -1,5 +1,7 @@
 #include "hub/ManifestFetch.h"
 
+#include <utility>
+
 juce::String manifestAddress (const juce::String& baseUrl, juce::int64 nowMs)
 {
     return baseUrl + "/manifest.json?t=" + juce::String (nowMs);
@@ -24,6 +26,11 @@ juce::String downloadManifest (const juce::String& baseUrl)
     if (read == 0 || static_cast<size_t> (read) > maxManifestBytes)
         return {};
 
+    return manifestBodyText (std::move (body));
+}
+
+juce::String manifestBodyText (juce::MemoryBlock body)
+{
     // A body that is only a byte-order mark makes createStringFromData read the byte after it.
     const auto size = body.getSize();
     body.append ("", 1);
