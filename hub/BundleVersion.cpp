@@ -42,12 +42,17 @@ juce::String valueIn (const juce::XmlElement* root, const juce::String& key)
 
 // Texts that XmlDocument cannot be trusted with, found by the plist fuzzer; a property list has
 // neither. It never returns from a processing instruction inside an element when text follows it
-// ("<dict><?x?>y"): any "<?" after the first start tag counts. And its expansion of entities
-// declared in the document can loop forever.
+// ("<dict><?x?>y"): any "<?" after the first start tag counts. Its expansion of entities
+// declared in the document can loop forever. And it steps past the end of a text that ends in a
+// hexadecimal character reference ("<t>&#x").
 bool unsafeForTheReader (const juce::String& xmlText)
 {
     if (xmlText.containsIgnoreCase ("<!entity"))
         return true;
+
+    if (const auto reference = xmlText.lastIndexOf ("&#"); reference >= 0)
+        if (xmlText.substring (reference + 2).containsOnly ("xX0123456789abcdefABCDEF"))
+            return true;
 
     bool inElement = false;
 
