@@ -5,6 +5,7 @@ function(orvo_sanitize target)
     if(ORVO_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=${ORVO_SANITIZE} -fno-omit-frame-pointer
             -fno-sanitize-recover=undefined)
-        target_link_options(${target} PRIVATE -fsanitize=${ORVO_SANITIZE})
+        # Public, so whatever links an instrumented library also links the sanitizer runtime.
+        target_link_options(${target} PUBLIC -fsanitize=${ORVO_SANITIZE})
     endif()
 endfunction()

@@ -40,11 +40,20 @@ juce::String valueIn (const juce::XmlElement* root, const juce::String& key)
     return found;
 }
 
-// JUCE's XmlDocument never returns from a processing instruction inside an element when text
-// follows it ("<dict><?x?>y", found by the plist fuzzer). A property list has none there, so any
-// "<?" after the first start tag makes the text unreadable.
-bool instructionInsideElements (const juce::String& xmlText)
+// Texts that XmlDocument cannot be trusted with, found by the plist fuzzer; a property list has
+// neither. It never returns from a processing instruction inside an element when text follows it
+// ("<dict><?x?>y"): any "<?" after the first start tag counts. Its expansion of entities
+// declared in the document can loop forever. And it steps past the end of a text that ends in a
+// hexadecimal character reference ("<t>&#x").
+bool unsafeForTheReader (const juce::String& xmlText)
 {
+    if (xmlText.containsIgnoreCase ("<!entity"))
+        return true;
+
+    if (const auto reference = xmlText.lastIndexOf ("&#"); reference >= 0)
+        if (xmlText.substring (reference + 2).containsOnly ("xX0123456789abcdefABCDEF"))
+            return true;
+
     bool inElement = false;
 
     for (auto p = xmlText.getCharPointer(); !p.isEmpty(); ++p)
@@ -65,7 +74,7 @@ bool instructionInsideElements (const juce::String& xmlText)
 
 juce::String valueInText (const juce::String& xmlText, const juce::String& key)
 {
-    if (instructionInsideElements (xmlText))
+    if (unsafeForTheReader (xmlText))
         return {};
 
     return valueIn (juce::XmlDocument::parse (xmlText).get(), key);

@@ -1,5 +1,7 @@
 #include "hub/ManifestFetch.h"
 
+#include <utility>
+
 juce::String manifestAddress (const juce::String& baseUrl, juce::int64 nowMs)
 {
     return baseUrl + "/manifest.json?t=" + juce::String (nowMs);
@@ -24,5 +26,13 @@ juce::String downloadManifest (const juce::String& baseUrl)
     if (read == 0 || static_cast<size_t> (read) > maxManifestBytes)
         return {};
 
-    return juce::String::createStringFromData (body.getData(), static_cast<int> (body.getSize()));
+    return manifestBodyText (std::move (body));
+}
+
+juce::String manifestBodyText (juce::MemoryBlock body)
+{
+    // A body that is only a byte-order mark makes createStringFromData read the byte after it.
+    const auto size = body.getSize();
+    body.append ("", 1);
+    return juce::String::createStringFromData (body.getData(), static_cast<int> (size));
 }

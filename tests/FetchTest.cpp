@@ -11,6 +11,7 @@ namespace
 {
 using Reply = LoopbackServer::Reply;
 
+const juce::String byteOrderMark = juce::String::charToString (0xfeff);
 const juce::String goodBody = R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/a.zip"}}})";
 
 int closedPort()
@@ -37,6 +38,10 @@ TEST (ManifestFetch, AnswersOfTheSite)
                 return Reply::json ("{\"items\": {\"Korvel\": ");
             if (path.startsWith ("/array/"))
                 return Reply::json ("[1, 2, 3]");
+            if (path.startsWith ("/bom/"))
+                return Reply::json (byteOrderMark + goodBody);
+            if (path.startsWith ("/bom-only/"))
+                return Reply::json (byteOrderMark);
             if (path.startsWith ("/moved/"))
                 return Reply::redirect ("/good/manifest.json?t=1");
             if (path.startsWith ("/drop/"))
@@ -56,7 +61,7 @@ TEST (ManifestFetch, AnswersOfTheSite)
     const Row rows[] = {
         { "/good", false, true },    { "/missing", false, false }, { "/broken", false, false },
         { "/array", false, false },  { "/moved", false, true },    { "/drop", true, false },
-        { "/endless", true, false },
+        { "/endless", true, false }, { "/bom", false, true },      { "/bom-only", true, false },
     };
 
     for (auto& row : rows)

@@ -1,4 +1,5 @@
 #include "hub/Manifest.h"
+#include "hub/ManifestFetch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 
 // Every document of the JSONTestSuite corpus in tests/corpora/json is fed, as a whole body, to
 // the manifest reader: y_ documents are JSON, n_ documents are not, i_ documents may go either
@@ -18,7 +20,7 @@ struct Document
     juce::String body;
 };
 
-// The bytes read as downloadManifest reads a body.
+// The bytes of each document, read as a fetched body is.
 std::vector<Document> corpus()
 {
     std::vector<Document> documents;
@@ -28,9 +30,7 @@ std::vector<Document> corpus()
     {
         juce::MemoryBlock bytes;
         file.loadFileAsData (bytes);
-        documents.push_back (
-            { file.getFileName(),
-              juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize())) });
+        documents.push_back ({ file.getFileName(), manifestBodyText (std::move (bytes)) });
     }
 
     std::sort (documents.begin(), documents.end(), [] (auto& a, auto& b) { return a.name < b.name; });

@@ -299,6 +299,16 @@ INSTANTIATE_TEST_SUITE_P (
         PlistRow{ "instructionThenTextInsideAnElement",
                   text (plistWithDict ("<?x?>y<key>CFBundleShortVersionString</key><string>1.4</string>")),
                   "" },
+        PlistRow{ "declaresAnEntity",
+                  text ("<!DOCTYPE plist [<!ENTITY v \"1.6\">]>\n<plist><dict><key>CFBundleShortVersionString</key>"
+                        "<string>&v;</string></dict></plist>"),
+                  "" },
+        PlistRow{ "entityThatExpandsForever", text ("\n<!DOCTYPEst [<!ENTITY ver \"rer;&r;<!>> ]>\n<ps>&ver;<"), "" },
+        PlistRow{ "endsInACharacterReference", text ("<t>&#x"), "" },
+        PlistRow{ "cutInsideACharacterReference",
+                  text ("<plist><dict><key>CFBundleShortVersionString</key><string>1.7</string>"
+                        "<key>CFBundleName</key><string>&#x3AB"),
+                  "" },
         PlistRow{ "instructionInsideAnElementAtAll",
                   text (plistWithDict ("<?x?><key>CFBundleShortVersionString</key><string>1.5</string>")),
                   "" }),
