@@ -12,6 +12,7 @@
 #include "hub/ManifestFetch.h"
 #include "hub/NotesFiles.h"
 #include "hub/SiteUrl.h"
+#include "hub/StartupTrace.h"
 #include "hub/Version.h"
 #include "platform/Platform.h"
 #include "ui/DetailPage.h"
@@ -68,6 +69,7 @@ void HubComponent::paint (juce::Graphics& g)
     contentHeight = frame.contentHeight;
     scroll = frame.scroll;
     search.setBounds (frame.searchBounds);
+    startuptrace::firstFramePainted ("hub");
 }
 
 hubui::ListScene HubComponent::listScene()
