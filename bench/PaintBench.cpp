@@ -1,3 +1,4 @@
+#include "BenchHome.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
 
@@ -101,7 +102,60 @@ void BM_VisibleItemsWithSearch (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (hub.visibleItems());
 }
+// One tick of the hub's timer as the window sees it: the scan of every bundle, then the frame it
+// repaints, with the catalogue's own pictures, at the window's size.
+void BM_TickScanAndPaint (benchmark::State& state)
+{
+    TempHome home;
+    ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
+    HubComponent hub;
+    settle (hub);
+
+    if (benchhome::installEverything (hub.items, hub.remotes) != 9)
+    {
+        state.SkipWithError ("could not create the bundles");
+        return;
+    }
+
+    hub.manifestOk = true;
+    hub.setSize (1280, 900);
+    juce::Image image (juce::Image::ARGB, 1280, 900, true);
+    juce::Graphics g (image);
+    hub.scan();
+    hub.paint (g);
+
+    if (hub.visibleItems().size() != 10 || !hub.items[0].installed || !hub.items[0].updateAvailable())
+    {
+        state.SkipWithError ("the scan does not see the installed bundles");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        hub.scan();
+        hub.paint (g);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The least any frame of that size costs: one fill of the whole image.
+void BM_BaselineFillFrame (benchmark::State& state)
+{
+    const auto width = static_cast<int> (state.range (0));
+    const auto height = static_cast<int> (state.range (1));
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+
+    for (auto _ : state)
+    {
+        g.fillAll (juce::Colour (0xff1c1c1e));
+        benchmark::ClobberMemory();
+    }
+}
 } // namespace
+
+BENCHMARK (BM_TickScanAndPaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BaselineFillFrame)->Args ({ 1280, 900 })->Args ({ 2000, 1400 })->Unit (benchmark::kMillisecond);
 
 // Width, height, and whether the rows have pictures: the placeholder run shows what the scaled
 // pictures cost.

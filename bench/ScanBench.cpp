@@ -1,3 +1,4 @@
+#include "BenchHome.h"
 #include "hub/Catalogue.h"
 #include "hub/LocalScan.h"
 #include "hub/Locations.h"
@@ -44,17 +45,6 @@ private:
     juce::File folder;
 };
 
-bool installBundle (const juce::File& bundle, const juce::String& version)
-{
-    const auto plist = bundle.getChildFile ("Contents/Info.plist");
-    return plist.getParentDirectory().createDirectory() &&
-           plist.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                  "<plist version=\"1.0\">\n<dict>\n"
-                                  "  <key>CFBundleIdentifier</key>\n  <string>com.velquor.bench</string>\n"
-                                  "  <key>CFBundleShortVersionString</key>\n  <string>" +
-                                  version + "</string>\n</dict>\n</plist>\n");
-}
-
 // The ten catalogue items against a home with every plugin and the app installed, as on a
 // producer's Mac that has it all: eight .component bundles, one .app, the script left alone.
 void BM_ScanCatalogue (benchmark::State& state)
@@ -62,24 +52,7 @@ void BM_ScanCatalogue (benchmark::State& state)
     const ScopedHome home;
     auto items = makeCatalogue();
     SiteRemotes remotes;
-    int bundles = 0;
-
-    for (const auto& item : items)
-    {
-        remotes[item.key].version = "2.1.0";
-
-        if (item.kind == "script")
-            continue;
-
-        const auto bundle = item.kind == "app" ? locations::appBundle (item) : locations::auBundle (item);
-
-        if (!installBundle (bundle, "2.0.3"))
-        {
-            state.SkipWithError ("could not create the bundles");
-            return;
-        }
-        ++bundles;
-    }
+    const int bundles = benchhome::installEverything (items, remotes);
 
     // A scan that found nothing would time an empty loop.
     scanItems (items, remotes);
@@ -102,6 +75,32 @@ void BM_ScanCatalogue (benchmark::State& state)
 
     state.SetItemsProcessed (state.iterations() * static_cast<benchmark::IterationCount> (items.size()));
 }
+
+// What any scan of the same bundles costs at the least: one stat of each bundle's Info.plist.
+void BM_BaselineStatBundles (benchmark::State& state)
+{
+    const ScopedHome home;
+    auto items = makeCatalogue();
+    SiteRemotes remotes;
+
+    if (benchhome::installEverything (items, remotes) != 9)
+    {
+        state.SkipWithError ("could not create the bundles");
+        return;
+    }
+
+    juce::Array<juce::File> plists;
+
+    for (const auto& item : items)
+        if (item.kind != "script")
+            plists.add ((item.kind == "app" ? locations::appBundle (item) : locations::auBundle (item))
+                            .getChildFile ("Contents/Info.plist"));
+
+    for (auto _ : state)
+        for (const auto& plist : plists)
+            benchmark::DoNotOptimize (plist.getLastModificationTime());
+}
 } // namespace
 
 BENCHMARK (BM_ScanCatalogue)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BaselineStatBundles)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,208 @@
+#include "hub/Locations.h"
+#include "support/HubTestUtils.h"
+#include "support/LoopbackServer.h"
+#include "support/TempHome.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double secondsSince (Clock::time_point start)
+{
+    return std::chrono::duration<double> (Clock::now() - start).count();
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto n = values.size();
+    return n == 0 ? 0.0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0);
+}
+
+bool runs (const juce::String& command)
+{
+    return std::system (command.toRawUTF8()) == 0;
+}
+
+juce::String quoted (const juce::File& f)
+{
+    return "'" + f.getFullPathName().replace ("'", "'\\''") + "'";
+}
+
+// A plugin bundle whose executable is 40 MiB that does not compress, so its archive is 40 MiB.
+bool makeBundle (const juce::File& bundle, const juce::String& version)
+{
+    const auto contents = bundle.getChildFile ("Contents");
+    const auto name = bundle.getFileNameWithoutExtension();
+
+    if (!contents.getChildFile ("MacOS").createDirectory() ||
+        !contents.getChildFile ("Info.plist")
+             .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                               "  <key>CFBundleShortVersionString</key>\n  <string>" +
+                               version + "</string>\n</dict>\n</plist>\n"))
+        return false;
+
+    juce::MemoryBlock bytes (40u * 1024u * 1024u);
+    juce::Random random (42);
+    random.fillBitsRandomly (bytes.getData(), bytes.getSize());
+    return contents.getChildFile ("MacOS").getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize());
+}
+
+// The two archives published as the site publishes them (ditto -c -k --keepParent), served on
+// 127.0.0.1.
+struct Site
+{
+    juce::File work{ juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getNonexistentChildFile ("orvo-install-bench", {}, false) };
+    juce::File au{ work.getChildFile ("site/Korvel.component.zip") };
+    juce::File vst3{ work.getChildFile ("site/Korvel.vst3.zip") };
+    std::unique_ptr<LoopbackServer> server;
+    SiteRemote remote;
+
+    bool make()
+    {
+        const auto src = work.getChildFile ("src");
+
+        if (!makeBundle (src.getChildFile ("Korvel.component"), "1.4.2") ||
+            !makeBundle (src.getChildFile ("Korvel.vst3"), "1.4.2") || !au.getParentDirectory().createDirectory() ||
+            !runs ("ditto -c -k --keepParent " + quoted (src.getChildFile ("Korvel.component")) + " " + quoted (au)) ||
+            !runs ("ditto -c -k --keepParent " + quoted (src.getChildFile ("Korvel.vst3")) + " " + quoted (vst3)))
+            return false;
+
+        const auto root = au.getParentDirectory();
+        server = std::make_unique<LoopbackServer> ([root] (const juce::String& path)
+                                                   { return LoopbackServer::Reply::fromFolder (root, path); });
+        remote.version = "1.4.2";
+        remote.au = server->baseUrl() + "/Korvel.component.zip";
+        remote.auSize = au.getSize();
+        remote.vst3 = server->baseUrl() + "/Korvel.vst3.zip";
+        remote.vst3Size = vst3.getSize();
+        return true;
+    }
+
+    ~Site()
+    {
+        server.reset();
+        work.deleteRecursively();
+    }
+};
+
+void removeInstalled (const HubItem& item)
+{
+    locations::auBundle (item).deleteRecursively();
+    locations::vst3Bundle (item).deleteRecursively();
+}
+
+bool installedWhole (const HubItem& item)
+{
+    const auto exe = [] (const juce::File& bundle)
+    { return bundle.getChildFile ("Contents/MacOS/Korvel").getSize() == 40 * 1024 * 1024; };
+    return exe (locations::auBundle (item)) && exe (locations::vst3Bundle (item));
+}
+
+// From queueBuild to buildFinished for one plugin with a 40 MiB AU and a 40 MiB VST3 archive,
+// against a plain curl, unzip and cp -R of the same archives in the same run. A third run takes
+// the hub's own script with its 0.4 s progress poll shortened, to show what that poll costs.
+void BM_InstallOverhead (benchmark::State& state)
+{
+    TempHome home;
+    ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
+    Site site;
+
+    if (!site.make())
+    {
+        state.SkipWithError ("could not publish the 40 MiB archives");
+        return;
+    }
+
+    HubComponent hub;
+    settle (hub);
+    hub.remotes["Korvel"] = site.remote;
+    hub.scan();
+    auto& korvel = hub.items[0];
+
+    if (korvel.key != "Korvel")
+    {
+        state.SkipWithError ("the catalogue does not start with Korvel");
+        return;
+    }
+
+    Clock::time_point finishedAt;
+    hub.runner.onFinished = [&] (int index, bool ok)
+    {
+        hub.buildFinished (index, ok);
+        finishedAt = Clock::now();
+    };
+
+    auto waitForHub = [&] (Clock::time_point start) -> double
+    {
+        if (!runUntil ([&] { return !korvel.busy; }, 120000) || korvel.failed || !installedWhole (korvel))
+            return -1.0;
+
+        return std::chrono::duration<double> (finishedAt - start).count();
+    };
+
+    const auto components = locations::componentsFolder();
+    const auto vst3Folder = locations::vst3Folder();
+    const auto plain = "set -e; T=$(mktemp -d /tmp/orvo-plain.XXXXXX); curl -fsSL '" + site.remote.au +
+                       "' -o \"$T/au.zip\"; curl -fsSL '" + site.remote.vst3 +
+                       "' -o \"$T/v3.zip\"; unzip -q \"$T/au.zip\" -d \"$T/x\"; unzip -q \"$T/v3.zip\" -d \"$T/y\"; "
+                       "mkdir -p " +
+                       quoted (components) + " " + quoted (vst3Folder) + "; cp -R \"$T/x/Korvel.component\" " +
+                       quoted (components) + "/; cp -R \"$T/y/Korvel.vst3\" " + quoted (vst3Folder) +
+                       "/; rm -rf \"$T\"";
+
+    const auto quickScript = locations::hubFolder().getChildFile ("install-Korvel-quickpoll.sh");
+    std::vector<double> hubTimes, plainTimes, quickTimes;
+
+    for (auto _ : state)
+    {
+        removeInstalled (korvel);
+        auto start = Clock::now();
+        hub.queueBuild (korvel);
+        const auto hubSeconds = waitForHub (start);
+
+        removeInstalled (korvel);
+        start = Clock::now();
+        const bool plainOk = runs (plain) && installedWhole (korvel);
+        const auto plainSeconds = secondsSince (start);
+
+        removeInstalled (korvel);
+        quickScript.replaceWithText (
+            hub.installScript (korvel).replace ("sleep 0.4", "sleep 0.01"), false, false, "\n");
+        quickScript.setExecutePermission (true);
+        start = Clock::now();
+        korvel.busy = true;
+        hub.runner.add (0, quickScript.getFullPathName(), HubComponent::logFor (korvel).getFullPathName());
+        const auto quickSeconds = waitForHub (start);
+
+        if (hubSeconds < 0 || quickSeconds < 0 || !plainOk)
+        {
+            state.SkipWithError ("an install failed");
+            return;
+        }
+
+        state.SetIterationTime (hubSeconds);
+        hubTimes.push_back (hubSeconds);
+        plainTimes.push_back (plainSeconds);
+        quickTimes.push_back (quickSeconds);
+    }
+
+    const auto hubMs = median (hubTimes) * 1000.0;
+    const auto plainMs = median (plainTimes) * 1000.0;
+    state.counters["hub_ms"] = hubMs;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["quickpoll_ms"] = median (quickTimes) * 1000.0;
+    state.counters["ratio"] = plainMs > 0 ? hubMs / plainMs : 0.0;
+}
+} // namespace
+
+BENCHMARK (BM_InstallOverhead)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
