@@ -1,20 +1,42 @@
 #!/usr/bin/env bash
-# Runs the in-process benchmarks in a throw-away home folder, then times orvo-publish building
-# the demo release set. Reports only: a slow run never fails.
+# Runs the in-process benchmarks, then launches the hub and a bare JUCE window under an Xvfb of
+# its own against the demo site, times orvo-publish, and writes BENCHMARKS.md from all of it.
+# Every program runs in a throw-away home folder. Reports only: a slow run never fails.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 cd "$(dirname "$0")/.."
+. tools/xvfb.sh
+
 bench_home=$(mktemp -d /tmp/orvo-bench.XXXXXX)
-trap 'rm -rf "$bench_home"' EXIT
-HOME="$bench_home" "$build/bench/orvohub_bench" --benchmark_counters_tabular=true
+server_pid=""
+cleanup() {
+    [ -z "$server_pid" ] || { kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true; }
+    orvo_stop_xvfb
+    rm -rf "$bench_home"
+}
+trap cleanup EXIT
+
+hub_app="$build/Orvo Hub.app/Contents/MacOS/Orvo Hub"
+bare_app=$(find "$build/bench/orvohub_bare_window_artefacts" -type f -name 'Orvo Bare Window' | head -n 1)
+tools_bin="$build/Orvo Hub.app/Contents/Resources/bin"
+inprocess="$bench_home/inprocess.json"
+apps="$bench_home/apps.json"
+publish_txt="$bench_home/publish.txt"
+
+# Headless: a DISPLAY left in the environment may be someone else's screen.
+env -u DISPLAY HOME="$bench_home" "$build/bench/orvohub_bench" --benchmark_counters_tabular=true \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$inprocess" --benchmark_out_format=json
+
+releases="$bench_home/releases"
+python3 tools/demo-data.py releases "$releases" >/dev/null
+openssl genpkey -algorithm ed25519 -out "$bench_home/signing.pem" 2>/dev/null
 
 publish_timing() {
-    local releases="$bench_home/releases" runs=() start end run
-    python3 tools/demo-data.py releases "$releases" >/dev/null || return 1
-    openssl genpkey -algorithm ed25519 -out "$bench_home/signing.pem" 2>/dev/null || return 1
+    local runs=() start end run
     for run in 1 2 3 4 5; do
         start=$(date +%s%N)
-        HOME="$bench_home" PATH="$build/Orvo Hub.app/Contents/Resources/bin:$PATH" \
+        HOME="$bench_home" PATH="$tools_bin:$PATH" \
             "$build/site/orvo-publish" build "$releases" "$bench_home/site-$run" --sign-key "$bench_home/signing.pem" \
             >/dev/null || return 1
         end=$(date +%s%N)
@@ -25,4 +47,36 @@ publish_timing() {
     echo "orvo-publish build of the demo releases: median ${median} ms over 5 runs (${runs[*]} ms)"
 }
 
-publish_timing || echo "orvo-publish build of the demo releases: not timed (it failed)"
+publish_timing | tee "$publish_txt" || echo "orvo-publish build of the demo releases: not timed (it failed)" | tee "$publish_txt"
+
+# The demo site, served on 127.0.0.1, and the demo home every launch starts from a copy of.
+site="$bench_home/site-1"
+template="$bench_home/home-template"
+python3 tools/demo-data.py home "$template" >/dev/null
+port=""
+for _ in 1 2 3 4 5; do
+    candidate=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    python3 -m http.server --bind 127.0.0.1 --directory "$site" "$candidate" >"$bench_home/server.log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 1 50); do
+        if curl -fsS -o /dev/null "http://127.0.0.1:$candidate/manifest.json" 2>/dev/null; then
+            port=$candidate
+            break 2
+        fi
+        kill -0 "$server_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
+done
+
+if [ -n "$port" ] && orvo_start_xvfb --own && "$build/tests/orvohub_wm_close" --intern; then
+    python3 tools/bench-app.py "$hub_app" "$bare_app" "http://127.0.0.1:$port" "$template" "$apps" ||
+        echo "bench: the launches were not timed" >&2
+else
+    echo "bench: no site server or no Xvfb; the launches were not timed" >&2
+fi
+
+python3 tools/bench-report.py "$inprocess" "$apps" "$publish_txt" BENCHMARKS.md
+echo "bench: wrote BENCHMARKS.md"

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Writes BENCHMARKS.md from one run of tools/bench.sh:
+
+    bench-report.py INPROCESS.json APPS.json PUBLISH.txt OUT.md
+
+INPROCESS.json is Google Benchmark's JSON (medians of its repetitions are used), APPS.json what
+bench-app.py measured, PUBLISH.txt the publisher's timing line. Every figure stands beside the
+baseline measured in the same run, their ratio and the aim where there is one. Missing figures are
+written as missing; nothing here fails.
+"""
+
+import datetime
+import json
+import os
+import platform
+import sys
+
+MIB = 1024.0
+
+
+def load(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {}
+
+
+def in_process(report):
+    """Median of each benchmark's repetitions (or its single run), in microseconds of CPU time,
+    with its counters."""
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    found = {}
+    for b in report.get("benchmarks", []):
+        if b.get("error_occurred"):
+            continue
+        name = b.get("run_name", b["name"])
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        entry = dict(b)
+        entry["cpu_us"] = b["cpu_time"] * scale[b.get("time_unit", "ns")]
+        entry["real_us"] = b["real_time"] * scale[b.get("time_unit", "ns")]
+        # A median aggregate replaces the single runs of the same name.
+        if b.get("run_type") == "aggregate" or name not in found:
+            found[name] = entry
+    return found
+
+
+def fmt_us(us):
+    if us is None:
+        return "missing"
+    if us >= 1000:
+        return f"{us / 1000:.2f} ms"
+    return f"{us:.1f} µs"
+
+
+def ratio(value, baseline):
+    if value is None or baseline in (None, 0):
+        return None
+    return value / baseline
+
+
+def fmt_ratio(r):
+    return "—" if r is None else f"{r:.2f}×"
+
+
+def met(ok):
+    return "—" if ok is None else ("met" if ok else "**missed**")
+
+
+def main(args):
+    if len(args) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    bench = in_process(load(args[0]))
+    apps = load(args[1])
+    try:
+        publish = open(args[2]).read().strip()
+    except OSError:
+        publish = "orvo-publish: not timed"
+    out = args[3]
+
+    def us(name):
+        b = bench.get(name)
+        return None if b is None else b["cpu_us"]
+
+    rows = []
+    notes = []
+
+    def row(figure, value, baseline_text, baseline, r, aim, ok):
+        rows.append(f"| {figure} | {value} | {baseline_text} | {baseline} | {fmt_ratio(r)} | {aim} | {met(ok)} |")
+
+    # --- the application, launched under Xvfb ---------------------------------------------------
+    start = apps.get("start_ms", {})
+    hub_start = start.get("hub", {}).get("median")
+    bare_start = start.get("bare", {}).get("median")
+    r = ratio(hub_start, bare_start)
+    row("Start: exec to the first frame (median of 10)",
+        "missing" if hub_start is None else f"{hub_start:.1f} ms",
+        "bare JUCE window, same build", "missing" if bare_start is None else f"{bare_start:.1f} ms",
+        r, "≤ 1.3×", None if r is None else r <= 1.3)
+
+    steady = apps.get("steady", {})
+    hub = steady.get("hub", {})
+    bare = steady.get("bare", {})
+    hub_rss, bare_rss = hub.get("rss_kib"), bare.get("rss_kib")
+    over = None if hub_rss is None or bare_rss is None else (hub_rss - bare_rss) / MIB
+    row("Memory: resident 5 s after start, demo site, pictures shown",
+        "missing" if hub_rss is None else f"{hub_rss / MIB:.1f} MiB",
+        "bare JUCE window", "missing" if bare_rss is None else f"{bare_rss / MIB:.1f} MiB",
+        ratio(hub_rss, bare_rss),
+        "≤ bare + 25 MiB" + ("" if over is None else f" (+{over:.1f} MiB)"),
+        None if over is None else over <= 25.0)
+
+    hub_idle, bare_idle = hub.get("idle_pct"), bare.get("idle_pct")
+    row("Idle: CPU over 60 s of ticks, share of one core",
+        "missing" if hub_idle is None else f"{hub_idle:.2f} %",
+        "bare JUCE window", "missing" if bare_idle is None else f"{bare_idle:.2f} %",
+        ratio(hub_idle, bare_idle), "< 1 %", None if hub_idle is None else hub_idle < 1.0)
+    if hub.get("notes_files") is not None:
+        notes.append(f"- The hub had fetched the demo manifest by the memory reading: it had written "
+                     f"{hub.get('notes_files')} patch-notes files.")
+
+    # --- in process ----------------------------------------------------------------------------
+    fill = us("BM_BaselineFillFrame/1280/900")
+    fill_big = us("BM_BaselineFillFrame/2000/1400")
+    tick = us("BM_TickScanAndPaint")
+    r = ratio(tick, fill)
+    row("Tick: scan + paint of the window at 1280×900", fmt_us(tick), "one fill of a 1280×900 frame",
+        fmt_us(fill), r, "< 2 ms", None if tick is None else tick < 2000)
+
+    for name, label, base, base_us in [
+        ("BM_PaintListFrame/1280/900/1", "Paint 1280×900, pictures", "one fill, 1280×900", fill),
+        ("BM_PaintListFrame/2000/1400/1", "Paint 2000×1400, pictures", "one fill, 2000×1400", fill_big),
+        ("BM_PaintListFrame/1280/900/0", "Paint 1280×900, placeholders", "one fill, 1280×900", fill),
+    ]:
+        row(label, fmt_us(us(name)), base, fmt_us(base_us), ratio(us(name), base_us), "—", None)
+
+    stat = us("BM_BaselineStatBundles")
+    row("Scan: ten items, nine bundles installed", fmt_us(us("BM_ScanCatalogue")),
+        "a stat of each Info.plist", fmt_us(stat), ratio(us("BM_ScanCatalogue"), stat), "—", None)
+
+    json_parse = us("BM_BaselineJsonParse1MiB")
+    for name, label in [("BM_ParseManifest1MiB", "Manifest parse, 1 MiB (parseManifest)"),
+                        ("BM_MergeManifest1MiB", "Manifest merge, 1 MiB (parse, notes files, rescan)")]:
+        row(label, fmt_us(us(name)), "juce::JSON::parse of the body", fmt_us(json_parse),
+            ratio(us(name), json_parse), "—", None)
+
+    row("Notes layout height, 40 versions", fmt_us(us("BM_NotesLayoutHeight")), "—", "—", None, "—", None)
+    row("Notes parse, 40 versions", fmt_us(us("BM_NotesParse")), "—", "—", None, "—", None)
+
+    finds = us("BM_BaselineFindMarkerEnds")
+    row("Progress markers over 2 MiB of output, 95-byte pieces", fmt_us(us("BM_ProgressMarkersLongOutput")),
+        "a search for \"%]\" in each piece", fmt_us(finds), ratio(us("BM_ProgressMarkersLongOutput"), finds),
+        "—", None)
+    row("drawButton, hovered primary", fmt_us(us("BM_DrawPrimaryHoveredButton")), "—", "—", None, "—", None)
+    row("visibleItems with a search", fmt_us(us("BM_VisibleItemsWithSearch")), "—", "—", None, "—", None)
+
+    install = next((b for n, b in bench.items() if n.startswith("BM_InstallOverhead")), None)
+    if install is not None:
+        hub_ms, plain_ms, quick_ms = install.get("hub_ms"), install.get("plain_ms"), install.get("quickpoll_ms")
+        r = ratio(hub_ms, plain_ms)
+        row("Install: queueBuild to buildFinished, 2 × 40 MiB archives (median of 5)", f"{hub_ms:.0f} ms",
+            "curl + unzip + cp -R of the same archives", f"{plain_ms:.0f} ms", r, "≤ 1.15×", r <= 1.15)
+        row("Install, the same script with its 0.4 s poll cut to 0.01 s (not shipped)", f"{quick_ms:.0f} ms",
+            "curl + unzip + cp -R", f"{plain_ms:.0f} ms", ratio(quick_ms, plain_ms), "—", None)
+        notes.append(f"- The install script's download loop sleeps 0.4 s between progress lines and notices curl's "
+                     f"end only after the sleep: on loopback each 40 MiB download ends within the first sleep, so "
+                     f"the two downloads wait {hub_ms - quick_ms:.0f} ms in all (the run with the poll cut to "
+                     f"0.01 s). The remaining {quick_ms - plain_ms:.0f} ms over the plain run is the Python "
+                     f"stand-in for the Mac's ditto (interpreter start, zip safety checks, the copy).")
+    else:
+        row("Install: queueBuild to buildFinished, 2 × 40 MiB archives", "missing", "curl + unzip + cp -R",
+            "missing", None, "≤ 1.15×", None)
+
+    machine = f"{platform.machine()}, {os.cpu_count()} cores"
+    when = datetime.date.today().isoformat()
+    lines = [
+        "# Benchmarks",
+        "",
+        f"Written by `make bench` (tools/bench.sh) on {when}, {machine}, a machine shared with other work: "
+        "timings are noisy, so in-process figures are the median CPU time of five repetitions and launch "
+        "figures the median of ten launches. Baselines are measured in the same run. Nothing here fails "
+        "a build.",
+        "",
+        "| Figure | Value | Baseline | Baseline value | Ratio | Aim | Aim |",
+        "| --- | --- | --- | --- | --- | --- | --- |",
+        *rows,
+        "",
+        publish,
+        "",
+    ]
+    if notes:
+        lines += ["Notes on this run:", "", *notes, ""]
+    explain = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bench-notes.md")
+    if os.path.exists(explain):
+        lines += [open(explain).read().rstrip(), ""]
+    with open(out, "w") as f:
+        f.write("\n".join(lines))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
