@@ -8,7 +8,7 @@
 
 namespace hubupdate
 {
-juce::String script (const juce::String& bundleId)
+juce::String script (const juce::String& bundleId, const juce::String& sha256)
 {
     const juce::String failed = "{ echo failed > \"$STATUS\"; exit 1; }";
     juce::String s;
@@ -22,6 +22,10 @@ juce::String script (const juce::String& bundleId)
     line ("while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$T/h.zip\" 2>/dev/null || echo 0); [ \"$SIZE\" -gt 0 ] "
           "&& echo \"[ $((S*95/SIZE))%]\"; sleep 0.4; done");
     line ("wait $CP || " + failed);
+
+    if (sha256.isNotEmpty())
+        line ("[ \"$(shasum -a 256 \"$T/h.zip\" | cut -d' ' -f1)\" = " + shellQuote (sha256) +
+              " ] || { echo \"Checksum failed: $URL\"; echo failed > \"$STATUS\"; exit 1; }");
     line ("ditto -x -k \"$T/h.zip\" \"$T/x\" && [ -d \"$T/x/Orvo Hub.app\" ] || " + failed);
     line ("codesign --verify --deep --strict \"$T/x/Orvo Hub.app\" || " + failed);
     line ("echo \"[100%]\"");
