@@ -1,5 +1,6 @@
 #include "hub/HubUpdate.h"
 
+#include "hub/InstallScript.h"
 #include "hub/ShellQuote.h"
 
 #include <juce_events/juce_events.h>
@@ -36,9 +37,9 @@ juce::String script (const juce::String& bundleId, const juce::String& sha256)
     // The new bundle is copied next to the old one and switched in by renaming; when the copy
     // fails the old hub stays and is opened again.
     line ("N=\"$APP.orvo-new.$$\"; O=\"$APP.orvo-old\"; { [ -e \"$APP\" ] || [ ! -e \"$O\" ] || mv \"$O\" \"$APP\"; }; "
-          "rm -rf \"$APP.orvo-new.\"* \"$O\"; { ditto \"$T/x/Orvo Hub.app\" \"$N\" && { [ ! -e \"$APP\" ] || mv "
-          "\"$APP\" \"$O\"; } && { mv \"$N\" \"$APP\" || { mv \"$O\" \"$APP\"; false; }; }; } || { rm -rf \"$N\" "
-          "\"$T\"; echo failed > \"$STATUS\"; open \"$APP\"; exit 1; }; rm -rf \"$O\"");
+          "rm -rf \"$APP.orvo-new.\"* \"$O\"; { ditto \"$T/x/Orvo Hub.app\" \"$N\" && " +
+          switchCommand ("\"$APP\"", "\"$N\"", "\"$O\"") +
+          "; } || { rm -rf \"$N\" \"$T\"; echo failed > \"$STATUS\"; open \"$APP\"; exit 1; }; rm -rf \"$O\"");
     line ("xattr -dr com.apple.quarantine \"$APP\" 2>/dev/null");
     line ("rm -rf \"$T\"");
     line ("open \"$APP\"");

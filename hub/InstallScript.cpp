@@ -22,8 +22,8 @@ juce::String switchInto (const Switch& s, const juce::String& source, const juce
     const auto& o = s.oldCopy;
 
     return "{ [ -e " + t + " ] || [ ! -e " + o + " ] || mv " + o + " " + t + "; }; rm -rf " + s.newStem + "* " + o +
-           "; { ditto " + source + " " + n + " && { [ ! -e " + t + " ] || mv " + t + " " + o + "; } && { mv " + n +
-           " " + t + " || { mv " + o + " " + t + "; false; }; }; } || { rm -rf " + n + "; " + fail + "; }; rm -rf " + o;
+           "; { ditto " + source + " " + n + " && " + switchCommand (t, n, o) + "; } || { rm -rf " + n + "; " + fail +
+           "; }; rm -rf " + o;
 }
 
 // Checks a downloaded archive against the site's hash before anything unpacks it; no line when the
@@ -44,6 +44,13 @@ Switch pluginSwitch (const juce::String& folderVar, const juce::String& bundleNa
              "\"" + folderVar + "/." + bundleName + ".orvo-old\"" };
 }
 } // namespace
+
+juce::String switchCommand (const juce::String& target, const juce::String& copy, const juce::String& aside)
+{
+    return "/bin/bash -c '{ [ ! -e \"$1\" ] || mv \"$1\" \"$3\"; } && { mv \"$2\" \"$1\" || { mv \"$3\" \"$1\"; false; "
+           "}; }' switch " +
+           target + " " + copy + " " + aside;
+}
 
 juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle)
 {
