@@ -3,6 +3,7 @@
 #include "hub/Manifest.h"
 #include "support/Processes.h"
 #include "support/PublishedSite.h"
+#include "support/SelfUpdate.h"
 
 #include <atomic>
 #include <chrono>
@@ -213,20 +214,6 @@ Kill killAt (const juce::StringArray& script, const Moment& m)
     return k;
 }
 
-// Reaps whatever came back to this process and has ended; only while no job of its own runs.
-void reapStrays()
-{
-    while (::waitpid (-1, nullptr, WNOHANG) > 0)
-    {
-    }
-}
-
-juce::String copyBundle (const juce::File& from, const juce::File& to)
-{
-    to.getParentDirectory().createDirectory();
-    return runCommand ({ "cp", "-a", from.getFullPathName(), to.getFullPathName() });
-}
-
 struct Tally
 {
     int kills = 0;
@@ -280,7 +267,7 @@ protected:
     void TearDown() override
     {
         PublishedSiteTest::TearDown();
-        reapStrays();
+        procs::reapStrays();
     }
 
     void putOldInPlace()
@@ -288,8 +275,8 @@ protected:
         for (auto folder : { locations::componentsFolder(), locations::vst3Folder() })
             folder.deleteRecursively();
 
-        ASSERT_EQ (copyBundle (oldAu, locations::componentsFolder().getChildFile ("Korvel.component")), "");
-        ASSERT_EQ (copyBundle (oldVst3, locations::vst3Folder().getChildFile ("Korvel.vst3")), "");
+        ASSERT_EQ (bundles::copy (oldAu, locations::componentsFolder().getChildFile ("Korvel.component")), "");
+        ASSERT_EQ (bundles::copy (oldVst3, locations::vst3Folder().getChildFile ("Korvel.vst3")), "");
     }
 };
 
@@ -334,7 +321,7 @@ TEST_P (InstallKill, LeavesTheOldOrTheNewBundleAndTheNextInstallWorks)
                       (m.wholeTree ? ", with everything it started" : ", the script alone") + ", during " +
                       kill.running);
         ASSERT_TRUE (kill.done);
-        reapStrays();
+        procs::reapStrays();
         hub->scan();
 
         const auto auAfter = bundles::digest (au);
@@ -374,169 +361,7 @@ INSTANTIATE_TEST_SUITE_P (Phases,
 
 // --- The self-update script, run directly against a bundle folder -------------------------------
 
-namespace
-{
-struct PathFirst
-{
-    explicit PathFirst (const juce::File& folder)
-    {
-        old = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
-        ::setenv ("PATH", (folder.getFullPathName() + ":" + old).toRawUTF8(), 1);
-    }
-    ~PathFirst() { ::setenv ("PATH", old.toRawUTF8(), 1); }
-    juce::String old;
-};
-} // namespace
-
-// A signed 1.8.0 hub on a loopback site, an installed 1.7.0 bundle in a temporary folder, and a
-// sleeping process standing in for the running hub. The tools come from a bundle of their own that
-// carries the test's public key, as a release build carries the maker's.
-class SelfUpdateFixture : public ::testing::Test
-{
-protected:
-    TempHome home;
-    procs::Subreaper subreaper;
-    juce::File work{ juce::File::createTempFile ("orvo-self-update") };
-    juce::File tools{ work.getChildFile ("Tools.app/Contents/Resources/bin") };
-    juce::File releases{ work.getChildFile ("releases") };
-    juce::File site{ work.getChildFile ("site") };
-    juce::File app{ work.getChildFile ("Apps/Orvo Hub.app") };
-    juce::File pristine{ work.getChildFile ("old/Orvo Hub.app") };
-    juce::File newBundle{ releases.getChildFile ("hub/1.8.0/Orvo Hub.app") };
-    juce::File key{ work.getChildFile ("maker.pem") };
-    juce::File script, status, log;
-    std::unique_ptr<LoopbackServer> server;
-    std::unique_ptr<PathFirst> path;
-    Manifest manifest;
-    int standIn = 0;
-
-    void SetUp() override
-    {
-        work.createDirectory();
-        const auto publicKey = tools.getParentDirectory().getChildFile ("signing-key.pem");
-        tools.createDirectory();
-        ASSERT_EQ (runCommand ({ "openssl", "genpkey", "-algorithm", "ed25519", "-out", key.getFullPathName() }), "");
-        ASSERT_EQ (
-            runCommand (
-                { "openssl", "pkey", "-in", key.getFullPathName(), "-pubout", "-out", publicKey.getFullPathName() }),
-            "");
-
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File (ORVO_TEST_TOOLS_DIR), false))
-        {
-            const auto copy = tools.getChildFile (entry.getFile().getFileName());
-            ASSERT_TRUE (entry.getFile().copyFileTo (copy));
-            copy.setExecutePermission (true);
-        }
-
-        path = std::make_unique<PathFirst> (tools);
-        bundles::make (newBundle, "1.8.0", 80);
-        ASSERT_EQ (runCommand ({ ORVO_PUBLISH_TOOL,
-                                 "build",
-                                 releases.getFullPathName(),
-                                 site.getFullPathName(),
-                                 "--sign-key",
-                                 key.getFullPathName() }),
-                   "");
-        server = std::make_unique<LoopbackServer> ([this] (const juce::String& p)
-                                                   { return LoopbackServer::Reply::fromFolder (site, p); });
-        manifest = parseManifest (site.getChildFile ("manifest.json").loadFileAsString(), server->baseUrl());
-        ASSERT_EQ (manifest.hubSha256.length(), 64);
-
-        bundles::make (pristine, "1.7.0", 80);
-        ASSERT_EQ (copyBundle (pristine, app), "");
-
-        const auto logs = locations::logFolder();
-        logs.createDirectory();
-        script = logs.getChildFile ("hub-update.sh");
-        status = logs.getChildFile ("hub-update.status");
-        log = logs.getChildFile ("hub-update.log");
-        writeScript (manifest.hubSha256);
-    }
-
-    void TearDown() override
-    {
-        stopStandIn();
-        server.reset();
-        path.reset();
-        work.deleteRecursively();
-        reapStrays();
-    }
-
-    void writeScript (const juce::String& sha256)
-    {
-        script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID, sha256), false, false, "\n");
-        script.setExecutePermission (true);
-    }
-
-    // Starts the script the way the hub does, with a fresh stand-in for the running hub.
-    void launch()
-    {
-        stopStandIn();
-        standIn = procs::spawn ({ "sleep", "120" });
-        ASSERT_GT (standIn, 0);
-        const auto pidFile =
-            home.library().getChildFile ("Caches/orvo-running").getChildFile (juce::String (ORVO_BUNDLE_ID) + ".pid");
-        pidFile.getParentDirectory().createDirectory();
-        pidFile.replaceWithText (juce::String (standIn));
-        status.replaceWithText ("running", false, false, "\n");
-
-        const auto command =
-            hubupdate::launchCommand (script, status, manifest.hubUrl, manifest.hubSize, standIn, app, log);
-        ASSERT_EQ (std::system (command.toRawUTF8()), 0);
-    }
-
-    // Waits for a launched script to end by itself, reaping the stand-in once the script stops it.
-    bool runToEnd()
-    {
-        const juce::StringArray args{ "/bin/bash", script.getFullPathName() };
-        const auto end = juce::Time::getMillisecondCounter() + 30000;
-        int pid = 0;
-
-        while (pid == 0 && juce::Time::getMillisecondCounter() < end)
-        {
-            pid = procs::find (args);
-            juce::Thread::sleep (1);
-        }
-
-        while (pid != 0 && juce::Time::getMillisecondCounter() < end)
-        {
-            reapStandIn();
-
-            if (::waitpid (pid, nullptr, WNOHANG) == pid || procs::ended (pid))
-                return true;
-
-            juce::Thread::sleep (2);
-        }
-
-        return false;
-    }
-
-    void reapStandIn()
-    {
-        if (standIn > 0 && ::waitpid (standIn, nullptr, WNOHANG) == standIn)
-            standIn = 0;
-    }
-
-    void stopStandIn()
-    {
-        if (standIn > 0)
-        {
-            ::kill (standIn, SIGKILL);
-            ::waitpid (standIn, nullptr, 0);
-            standIn = 0;
-        }
-    }
-
-    juce::String statusText() const { return status.loadFileAsString().trim(); }
-
-    // What the switch left beside the bundle.
-    int leftBeside() const
-    {
-        return app.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*orvo-*");
-    }
-};
-
-class SelfUpdateKill : public SelfUpdateFixture, public ::testing::WithParamInterface<Phase>
+class SelfUpdateKill : public SelfUpdateTest, public ::testing::WithParamInterface<Phase>
 {
 };
 
@@ -545,14 +370,14 @@ TEST_P (SelfUpdateKill, LeavesTheOldOrTheNewHubAndTheNextRunWorks)
     constexpr int killsPerPhase = 5; // 20 in all
     const auto phase = GetParam();
     const auto oldDigest = bundles::digest (pristine);
-    const auto args = juce::StringArray{ "/bin/bash", script.getFullPathName() };
+    const auto args = run.scriptArguments();
     Tally tally;
 
     // The signed archive unpacks to the release plus its signature.
     launch();
-    ASSERT_TRUE (runToEnd()) << log.loadFileAsString() << statusText();
-    ASSERT_EQ (statusText(), "done") << log.loadFileAsString();
-    const auto newDigest = bundles::digest (app);
+    ASSERT_TRUE (run.runToEnd());
+    ASSERT_EQ (run.statusText(), "done") << run.logText();
+    const auto newDigest = bundles::digest (run.app);
     ASSERT_NE (newDigest, oldDigest);
     ASSERT_TRUE (newDigest.contains ("Contents/_CodeSignature/CodeResources"));
 
@@ -563,8 +388,8 @@ TEST_P (SelfUpdateKill, LeavesTheOldOrTheNewHubAndTheNextRunWorks)
 
         for (int attempt = 0; attempt < 3 && !kill.done; ++attempt)
         {
-            app.deleteRecursively();
-            ASSERT_EQ (copyBundle (pristine, app), "");
+            run.app.deleteRecursively();
+            ASSERT_EQ (bundles::copy (pristine, run.app), "");
             m = momentFor (phase, i, attempt, 1);
             std::optional<Kill> result;
             std::atomic<bool> over{ false };
@@ -579,7 +404,7 @@ TEST_P (SelfUpdateKill, LeavesTheOldOrTheNewHubAndTheNextRunWorks)
             // The script waits for the stand-in to be gone, so it is reaped as soon as it ends.
             while (!over)
             {
-                reapStandIn();
+                run.reapStandIn();
                 juce::Thread::sleep (2);
             }
 
@@ -588,16 +413,16 @@ TEST_P (SelfUpdateKill, LeavesTheOldOrTheNewHubAndTheNextRunWorks)
             auto started = kill.started;
             started.push_back (kill.scriptPid);
             ASSERT_TRUE (procs::waitForEnd (started));
-            stopStandIn();
+            run.stopStandIn();
         }
 
         SCOPED_TRACE ("kill " + juce::String (i) + " after " + juce::String (m.delayUs) + " us of the " +
                       phaseName (m.phase) + (m.wholeTree ? ", with everything it started" : ", the script alone") +
                       ", during " + kill.running);
         ASSERT_TRUE (kill.done);
-        reapStrays();
+        procs::reapStrays();
 
-        const auto after = bundles::digest (app);
+        const auto after = bundles::digest (run.app);
         EXPECT_TRUE (after == oldDigest || after == newDigest) << after;
         ++tally.kills;
         ++(after == newDigest ? tally.fresh : tally.old);
@@ -605,10 +430,10 @@ TEST_P (SelfUpdateKill, LeavesTheOldOrTheNewHubAndTheNextRunWorks)
 
         // The next run puts back what the killed one left aside and replaces the hub.
         launch();
-        ASSERT_TRUE (runToEnd());
-        EXPECT_EQ (statusText(), "done") << log.loadFileAsString();
-        EXPECT_EQ (bundles::digest (app), newDigest);
-        EXPECT_EQ (leftBeside(), 0);
+        ASSERT_TRUE (run.runToEnd());
+        EXPECT_EQ (run.statusText(), "done") << run.logText();
+        EXPECT_EQ (bundles::digest (run.app), newDigest);
+        EXPECT_EQ (run.leftBeside(), 0);
     }
 
     RecordProperty ("kills", tally.text ("self-update", phase).toStdString());

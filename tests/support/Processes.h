@@ -35,12 +35,24 @@ inline juce::StringArray arguments (int pid)
     return args;
 }
 
+// The fields of /proc/PID/stat after the command's name: state, parent, ...; empty when there is no
+// such process.
+inline juce::StringArray statFields (int pid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    return juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+}
+
 // The process's state letter ('Z' for a zombie), or 0 when there is no such process.
 inline char state (int pid)
 {
-    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-    const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trimStart();
-    return afterName.isEmpty() ? 0 : static_cast<char> (afterName[0]);
+    const auto fields = statFields (pid);
+    return fields.isEmpty() ? 0 : static_cast<char> (fields[0][0]);
+}
+
+inline int parent (int pid)
+{
+    return statFields (pid)[1].getIntValue();
 }
 
 inline bool ended (int pid)
@@ -77,7 +89,18 @@ inline std::vector<int> descendants (int pid)
     return all;
 }
 
-// The first running process whose arguments begin with these, or 0.
+inline bool startsWith (const juce::StringArray& args, const juce::StringArray& leading)
+{
+    bool match = args.size() >= leading.size();
+
+    for (int i = 0; match && i < leading.size(); ++i)
+        match = args[i] == leading[i];
+
+    return match;
+}
+
+// The first running process whose arguments begin with these, or 0. A shell's subshells carry
+// its arguments too: only one whose parent is not such a process counts.
 inline int find (const juce::StringArray& leading)
 {
     for (const auto& entry :
@@ -85,20 +108,21 @@ inline int find (const juce::StringArray& leading)
     {
         const auto pid = entry.getFile().getFileName().getIntValue();
 
-        if (pid <= 0)
-            continue;
-
-        const auto args = arguments (pid);
-        bool match = args.size() >= leading.size();
-
-        for (int i = 0; match && i < leading.size(); ++i)
-            match = args[i] == leading[i];
-
-        if (match && !ended (pid))
+        if (pid > 0 && startsWith (arguments (pid), leading) && !ended (pid) &&
+            !startsWith (arguments (parent (pid)), leading))
             return pid;
     }
 
     return 0;
+}
+
+// Reaps whatever came back to this process and has ended; only while it runs no child of its own
+// that something else waits for.
+inline void reapStrays()
+{
+    while (::waitpid (-1, nullptr, WNOHANG) > 0)
+    {
+    }
 }
 
 // Orphans of what this process starts come back to it instead of to init, which here may never
