@@ -83,7 +83,9 @@ bool BuildRunner::runJob (const Job& job)
     logFile.replaceWithText ({});
 
     const juce::File script (job.script);
-    const auto command = "cd \"" + script.getParentDirectory().getFullPathName() + "\" && TERM=dumb /bin/bash \"" +
+    // exec: the script is the child itself, so a script ended by a signal is seen as one and not
+    // as the exit status a shell in between would make of it.
+    const auto command = "cd \"" + script.getParentDirectory().getFullPathName() + "\" && TERM=dumb exec /bin/bash \"" +
                          job.script + "\" < /dev/null 2>&1";
 
     ChildPipe child;
@@ -125,9 +127,20 @@ bool BuildRunner::runJob (const Job& job)
 
         if (child.hasEnded())
         {
-            // Output written just before the end may still be in the pipe.
-            while (const auto rest = child.readAvailable (buffer + carried, 95))
-                handle (carried + rest);
+            // Output written just before the end may still be in the pipe, and what a killed
+            // script started may still be running with its output, one of them perhaps the
+            // switch into place: the job is over once they have all finished, or given up on.
+            const auto giveUp = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (leftoverTimeoutMs);
+
+            while (!threadShouldExit() && juce::Time::getMillisecondCounter() < giveUp)
+            {
+                if (const auto rest = child.readAvailable (buffer + carried, 95))
+                    handle (carried + rest);
+                else if (child.outputClosed())
+                    break;
+                else
+                    wait (10);
+            }
 
             break;
         }

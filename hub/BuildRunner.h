@@ -34,6 +34,9 @@ public:
     // How long the destructor waits for a running job to notice the stop request.
     static constexpr int stopTimeoutMs = 4000;
 
+    // How long a job whose script has ended waits for the programs it started to finish.
+    static constexpr int leftoverTimeoutMs = 10000;
+
 private:
     void run() override;
     bool runJob (const Job& job);

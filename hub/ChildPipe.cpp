@@ -64,6 +64,9 @@ bool ChildPipe::start (const juce::StringArray& arguments)
 
 size_t ChildPipe::readAvailable (void* buffer, size_t maxBytes)
 {
+    if (readFd < 0)
+        closed = true;
+
     if (readFd < 0 || maxBytes == 0)
         return 0;
 
@@ -76,6 +79,9 @@ size_t ChildPipe::readAvailable (void* buffer, size_t maxBytes)
 
         if (got < 0 && errno == EINTR)
             continue;
+
+        if (got == 0)
+            closed = true;
 
         return 0;
     }

@@ -18,6 +18,10 @@ public:
     // Whatever the pipe holds right now, up to maxBytes; 0 when it holds nothing.
     size_t readAvailable (void* buffer, size_t maxBytes);
 
+    // True once a read found the pipe empty and closed by every process that could write to it:
+    // the child and whatever it started that still had its output.
+    bool outputClosed() const { return closed; }
+
     // True once the child has exited or was ended by a signal.
     bool hasEnded();
 
@@ -29,6 +33,7 @@ private:
     pid_t pid = -1;
     int readFd = -1;
     bool ended = false;
+    bool closed = false;
     bool normalExit = false;
     int status = 0;
 

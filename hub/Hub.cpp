@@ -190,6 +190,7 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
         hubRemoteVersion = manifest.hubVersion;
         hubRemoteUrl = manifest.hubUrl;
         hubRemoteSize = manifest.hubSize;
+        hubRemoteSha256 = manifest.hubSha256;
     }
 
     scan();
@@ -297,7 +298,7 @@ void HubComponent::startHubUpdate()
     const auto log = folder.getChildFile ("hub-update.log");
     folder.createDirectory();
 
-    script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID), false, false, "\n");
+    script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256), false, false, "\n");
 
     if (script.existsAsFile())
         script.setExecutePermission (true);

@@ -129,6 +129,7 @@ public:
     juce::String hubRemoteVersion;
     juce::String hubRemoteUrl;
     juce::int64 hubRemoteSize = 0;
+    juce::String hubRemoteSha256;
     bool manifestOk = false;
     bool fetching = false;
     juce::int64 lastFetchMs = 0;

@@ -1,5 +1,6 @@
 #include "hub/HubUpdate.h"
 
+#include "hub/InstallScript.h"
 #include "hub/ShellQuote.h"
 
 #include <juce_events/juce_events.h>
@@ -8,7 +9,7 @@
 
 namespace hubupdate
 {
-juce::String script (const juce::String& bundleId)
+juce::String script (const juce::String& bundleId, const juce::String& sha256)
 {
     const juce::String failed = "{ echo failed > \"$STATUS\"; exit 1; }";
     juce::String s;
@@ -22,6 +23,10 @@ juce::String script (const juce::String& bundleId)
     line ("while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$T/h.zip\" 2>/dev/null || echo 0); [ \"$SIZE\" -gt 0 ] "
           "&& echo \"[ $((S*95/SIZE))%]\"; sleep 0.4; done");
     line ("wait $CP || " + failed);
+
+    if (sha256.isNotEmpty())
+        line ("[ \"$(shasum -a 256 \"$T/h.zip\" | cut -d' ' -f1)\" = " + shellQuote (sha256) +
+              " ] || { echo \"Checksum failed: $URL\"; echo failed > \"$STATUS\"; exit 1; }");
     line ("ditto -x -k \"$T/h.zip\" \"$T/x\" && [ -d \"$T/x/Orvo Hub.app\" ] || " + failed);
     line ("codesign --verify --deep --strict \"$T/x/Orvo Hub.app\" || " + failed);
     line ("echo \"[100%]\"");
@@ -32,9 +37,9 @@ juce::String script (const juce::String& bundleId)
     // The new bundle is copied next to the old one and switched in by renaming; when the copy
     // fails the old hub stays and is opened again.
     line ("N=\"$APP.orvo-new.$$\"; O=\"$APP.orvo-old\"; { [ -e \"$APP\" ] || [ ! -e \"$O\" ] || mv \"$O\" \"$APP\"; }; "
-          "rm -rf \"$APP.orvo-new.\"* \"$O\"; { ditto \"$T/x/Orvo Hub.app\" \"$N\" && { [ ! -e \"$APP\" ] || mv "
-          "\"$APP\" \"$O\"; } && { mv \"$N\" \"$APP\" || { mv \"$O\" \"$APP\"; false; }; }; } || { rm -rf \"$N\" "
-          "\"$T\"; echo failed > \"$STATUS\"; open \"$APP\"; exit 1; }; rm -rf \"$O\"");
+          "rm -rf \"$APP.orvo-new.\"* \"$O\"; { ditto \"$T/x/Orvo Hub.app\" \"$N\" && " +
+          switchCommand ("\"$APP\"", "\"$N\"", "\"$O\"") +
+          "; } || { rm -rf \"$N\" \"$T\"; echo failed > \"$STATUS\"; open \"$APP\"; exit 1; }; rm -rf \"$O\"");
     line ("xattr -dr com.apple.quarantine \"$APP\" 2>/dev/null");
     line ("rm -rf \"$T\"");
     line ("open \"$APP\"");

@@ -8,8 +8,8 @@
 namespace hubupdate
 {
 // The script; its arguments are the status file, the URL, the size, the hub's process id and the
-// path of the running bundle.
-juce::String script (const juce::String& bundleId);
+// path of the running bundle. With a sha256 the download is checked against it before unpacking.
+juce::String script (const juce::String& bundleId, const juce::String& sha256 = {});
 
 // The command line handed to the system shell; every word is quoted.
 juce::String launchCommand (const juce::File& script,

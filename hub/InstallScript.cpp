@@ -22,8 +22,19 @@ juce::String switchInto (const Switch& s, const juce::String& source, const juce
     const auto& o = s.oldCopy;
 
     return "{ [ -e " + t + " ] || [ ! -e " + o + " ] || mv " + o + " " + t + "; }; rm -rf " + s.newStem + "* " + o +
-           "; { ditto " + source + " " + n + " && { [ ! -e " + t + " ] || mv " + t + " " + o + "; } && { mv " + n +
-           " " + t + " || { mv " + o + " " + t + "; false; }; }; } || { rm -rf " + n + "; " + fail + "; }; rm -rf " + o;
+           "; { ditto " + source + " " + n + " && " + switchCommand (t, n, o) + "; } || { rm -rf " + n + "; " + fail +
+           "; }; rm -rf " + o;
+}
+
+// Checks a downloaded archive against the site's hash before anything unpacks it; no line when the
+// site gives no hash, so older manifests get the same script as before.
+juce::String checksumLine (const juce::String& file, const juce::String& url, const juce::String& sha256)
+{
+    if (sha256.isEmpty())
+        return {};
+
+    return "[ \"$(shasum -a 256 " + file + " | cut -d' ' -f1)\" = " + shellQuote (sha256) +
+           " ] || { echo \"Checksum failed: \"" + shellQuote (url) + "; exit 1; }\n";
 }
 
 Switch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
@@ -33,6 +44,13 @@ Switch pluginSwitch (const juce::String& folderVar, const juce::String& bundleNa
              "\"" + folderVar + "/." + bundleName + ".orvo-old\"" };
 }
 } // namespace
+
+juce::String switchCommand (const juce::String& target, const juce::String& copy, const juce::String& aside)
+{
+    return "/bin/bash -c '{ [ ! -e \"$1\" ] || mv \"$1\" \"$3\"; } && { mv \"$2\" \"$1\" || { mv \"$3\" \"$1\"; false; "
+           "}; }' switch " +
+           target + " " + copy + " " + aside;
+}
 
 juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle)
 {
@@ -56,9 +74,13 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
 
         line ("get " + shellQuote (remote.au) + " " + juce::String (remote.auSize) + " \"$T/au.zip\" 0 " +
               (hasVst3 ? "45" : "90"));
+        s << checksumLine ("\"$T/au.zip\"", remote.au, remote.auSha256);
 
         if (hasVst3)
+        {
             line ("get " + shellQuote (remote.vst3) + " " + juce::String (remote.vst3Size) + " \"$T/v3.zip\" 45 45");
+            s << checksumLine ("\"$T/v3.zip\"", remote.vst3, remote.vst3Sha256);
+        }
 
         line ("C=\"$HOME/Library/Audio/Plug-Ins/Components\"; V=\"$HOME/Library/Audio/Plug-Ins/VST3\"; mkdir -p \"$C\" "
               "\"$V\"");
@@ -80,6 +102,7 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
                           shellQuote (folder + "/." + name + ".orvo-old") };
 
         line ("get " + shellQuote (remote.app) + " " + juce::String (remote.appSize) + " \"$T/a.zip\" 0 90");
+        s << checksumLine ("\"$T/a.zip\"", remote.app, remote.appSha256);
         line ("ditto -x -k \"$T/a.zip\" \"$T/x\" || exit 1");
         line ("mkdir -p \"$HOME/Applications\"");
         line (switchInto (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));

@@ -300,6 +300,12 @@ juce::int64 manifestSize (const juce::var& value)
     return 0;
 }
 
+juce::String manifestSha256 (const juce::var& value)
+{
+    const auto text = manifestText (value);
+    return text.length() == 64 && text.containsOnly ("0123456789abcdef") ? text : juce::String();
+}
+
 Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
 {
     Manifest manifest;
@@ -331,6 +337,9 @@ Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
         remote.vst3Size = manifestSize (entry["vst3Size"]);
         remote.app = resolveSiteUrl (manifestText (entry["app"]), baseUrl);
         remote.appSize = manifestSize (entry["appSize"]);
+        remote.auSha256 = manifestSha256 (entry["auSha256"]);
+        remote.vst3Sha256 = manifestSha256 (entry["vst3Sha256"]);
+        remote.appSha256 = manifestSha256 (entry["appSha256"]);
         manifest.remotes[key] = remote;
 
         const auto notes = manifestText (entry["notes"]);
@@ -343,6 +352,7 @@ Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
     manifest.hubVersion = manifestText (hub["version"]);
     manifest.hubUrl = resolveSiteUrl (manifestText (hub["url"]), baseUrl);
     manifest.hubSize = manifestSize (hub["size"]);
+    manifest.hubSha256 = manifestSha256 (hub["sha256"]);
     return manifest;
 }
 

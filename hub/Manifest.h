@@ -21,6 +21,7 @@ struct Manifest
     juce::String hubVersion;
     juce::String hubUrl;
     juce::int64 hubSize = 0;
+    juce::String hubSha256;
 };
 
 // Reads a manifest body; every URL in it is resolved against baseUrl.
@@ -34,6 +35,10 @@ std::optional<juce::var> manifestJson (const juce::String& body);
 // reads as its decimal text; a fractional size is truncated; a string of digits reads as a size.
 juce::String manifestText (const juce::var& value);
 juce::int64 manifestSize (const juce::var& value);
+
+// An archive's hash: the text rule, then only 64 lower-case hex digits count; anything else
+// reads as "", so no other text ever reaches a script as a hash.
+juce::String manifestSha256 (const juce::var& value);
 
 // A key can name a notes file only when it is a plain file name.
 bool isPlainFileName (const juce::String& key);

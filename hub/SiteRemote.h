@@ -14,6 +14,11 @@ struct SiteRemote
     juce::int64 auSize = 0;
     juce::int64 vst3Size = 0;
     juce::int64 appSize = 0;
+
+    // SHA-256 of each archive as 64 lower-case hex digits, or "" when the site gives none.
+    juce::String auSha256;
+    juce::String vst3Sha256;
+    juce::String appSha256;
 };
 
 // Keyed exactly as the manifest names the items (case-sensitive).

@@ -33,6 +33,7 @@ juce::var checkManifest (const juce::String& body, const juce::String& baseUrl)
     hub->setProperty ("version", manifest.hubVersion);
     hub->setProperty ("url", manifest.hubUrl);
     hub->setProperty ("size", manifest.hubSize);
+    hub->setProperty ("sha256", manifest.hubSha256);
     report->setProperty ("hub", hub.get());
 
     juce::DynamicObject::Ptr items (new juce::DynamicObject());
@@ -48,10 +49,13 @@ juce::var checkManifest (const juce::String& body, const juce::String& baseUrl)
         item->setProperty ("catalogue", findCatalogueEntry (key) != nullptr);
         item->setProperty ("au", remote.au);
         item->setProperty ("auSize", remote.auSize);
+        item->setProperty ("auSha256", remote.auSha256);
         item->setProperty ("vst3", remote.vst3);
         item->setProperty ("vst3Size", remote.vst3Size);
+        item->setProperty ("vst3Sha256", remote.vst3Sha256);
         item->setProperty ("app", remote.app);
         item->setProperty ("appSize", remote.appSize);
+        item->setProperty ("appSha256", remote.appSha256);
         item->setProperty ("notes", summariseNotes (notes != manifest.notes.end() ? notes->second : juce::String()));
         items->setProperty (key, item.get());
     }

@@ -5,6 +5,8 @@
 #include "site/Signer.h"
 #include "site/SiteManifest.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include <cstdio>
 
 namespace
@@ -14,14 +16,15 @@ juce::Result fail (const juce::File& file, const juce::String& why)
     return juce::Result::fail (file.getFullPathName() + ": " + why);
 }
 
-// Zips one bundle into the site under KEY/VERSION/ and gives its URL and size.
+// Zips one bundle into the site under KEY/VERSION/ and gives its URL, size and SHA-256.
 juce::Result publishBundle (const juce::File& ditto,
                             const juce::File& site,
                             const juce::String& key,
                             const Release& release,
                             const juce::File& bundle,
                             juce::String& url,
-                            juce::int64& size)
+                            juce::int64& size,
+                            juce::String& sha256)
 {
     if (bundle == juce::File())
         return juce::Result::ok();
@@ -39,6 +42,7 @@ juce::Result publishBundle (const juce::File& ditto,
 
     url = sitePath ({ key, release.version, name });
     size = zip.getSize();
+    sha256 = juce::SHA256 (zip).toHexString();
     return juce::Result::ok();
 }
 
@@ -57,16 +61,28 @@ juce::Result fillSite (const ReleaseSet& releases,
         published.version = item.newest.version;
         published.notes = item.notes;
 
-        auto result =
-            publishBundle (ditto, site, item.key, item.newest, item.newest.au, published.au, published.auSize);
+        auto result = publishBundle (
+            ditto, site, item.key, item.newest, item.newest.au, published.au, published.auSize, published.auSha256);
 
         if (result.wasOk())
-            result = publishBundle (
-                ditto, site, item.key, item.newest, item.newest.vst3, published.vst3, published.vst3Size);
+            result = publishBundle (ditto,
+                                    site,
+                                    item.key,
+                                    item.newest,
+                                    item.newest.vst3,
+                                    published.vst3,
+                                    published.vst3Size,
+                                    published.vst3Sha256);
 
         if (result.wasOk())
-            result =
-                publishBundle (ditto, site, item.key, item.newest, item.newest.app, published.app, published.appSize);
+            result = publishBundle (ditto,
+                                    site,
+                                    item.key,
+                                    item.newest,
+                                    item.newest.app,
+                                    published.app,
+                                    published.appSize,
+                                    published.appSha256);
 
         if (result.failed())
             return result;
@@ -90,8 +106,14 @@ juce::Result fillSite (const ReleaseSet& releases,
         if (auto signedOk = signBundle (signer, signedCopy); signedOk.failed())
             return signedOk;
 
-        if (auto result = publishBundle (
-                ditto, site, hubReleaseKey, releases.hub->newest, signedCopy, published.url, published.size);
+        if (auto result = publishBundle (ditto,
+                                         site,
+                                         hubReleaseKey,
+                                         releases.hub->newest,
+                                         signedCopy,
+                                         published.url,
+                                         published.size,
+                                         published.sha256);
             result.failed())
             return result;
 

@@ -25,13 +25,15 @@ juce::String escapeSegment (const juce::String& segment)
     return escaped;
 }
 
-void setArchive (juce::DynamicObject& entry, const char* name, const juce::String& url, juce::int64 size)
+void setArchive (
+    juce::DynamicObject& entry, const char* name, const juce::String& url, juce::int64 size, const juce::String& sha256)
 {
     if (url.isEmpty())
         return;
 
     entry.setProperty (name, url);
     entry.setProperty (juce::String (name) + "Size", size);
+    entry.setProperty (juce::String (name) + "Sha256", sha256);
 }
 } // namespace
 
@@ -53,9 +55,9 @@ juce::String manifestJson (const std::vector<PublishedItem>& items, const std::o
     {
         juce::DynamicObject::Ptr entry (new juce::DynamicObject());
         entry->setProperty ("version", item.version);
-        setArchive (*entry, "au", item.au, item.auSize);
-        setArchive (*entry, "vst3", item.vst3, item.vst3Size);
-        setArchive (*entry, "app", item.app, item.appSize);
+        setArchive (*entry, "au", item.au, item.auSize, item.auSha256);
+        setArchive (*entry, "vst3", item.vst3, item.vst3Size, item.vst3Sha256);
+        setArchive (*entry, "app", item.app, item.appSize, item.appSha256);
 
         if (item.notes.isNotEmpty())
             entry->setProperty ("notes", item.notes);
@@ -72,6 +74,7 @@ juce::String manifestJson (const std::vector<PublishedItem>& items, const std::o
         hubObject->setProperty ("version", hub->version);
         hubObject->setProperty ("url", hub->url);
         hubObject->setProperty ("size", hub->size);
+        hubObject->setProperty ("sha256", hub->sha256);
         root->setProperty ("hub", hubObject.get());
     }
 

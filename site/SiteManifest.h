@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-// One item of manifest.json as published: URLs relative to the site, exact archive sizes.
-// Empty URLs and notes are left out of the entry.
+// One item of manifest.json as published: URLs relative to the site, exact archive sizes and their
+// SHA-256 in lower-case hex. Empty URLs and notes are left out of the entry.
 struct PublishedItem
 {
     juce::String key;
@@ -17,6 +17,9 @@ struct PublishedItem
     juce::int64 vst3Size = 0;
     juce::String app;
     juce::int64 appSize = 0;
+    juce::String auSha256;
+    juce::String vst3Sha256;
+    juce::String appSha256;
     juce::String notes;
 };
 
@@ -25,9 +28,10 @@ struct PublishedHub
     juce::String version;
     juce::String url;
     juce::int64 size = 0;
+    juce::String sha256;
 };
 
-// The text of manifest.json: {"items": {KEY: entry, ...}, "hub": {"version", "url", "size"}},
+// The text of manifest.json: {"items": {KEY: entry, ...}, "hub": {"version", "url", "size", "sha256"}},
 // items in the given order, "hub" only when there is a hub release.
 juce::String manifestJson (const std::vector<PublishedItem>& items, const std::optional<PublishedHub>& hub);
 

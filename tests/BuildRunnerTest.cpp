@@ -89,6 +89,30 @@ TEST_F (Runner, ExitStatusesProgressAndTheLog)
     EXPECT_TRUE (runner.isIdle());
 }
 
+TEST_F (Runner, AKilledScriptIsJudgedOnceWhatItStartedHasFinished)
+{
+    // The first script starts a program that outlives it, then dies by a signal; the second
+    // exits with the status a shell gives a killed command.
+    const auto mark = folder.getChildFile ("finished");
+    add (6, "killed", "( sleep 0.5; echo done > '" + mark.getFullPathName() + "' ) & kill -KILL $$");
+    add (7, "exit137", "exit 137");
+
+    std::vector<bool> markAtFinish;
+    runner.onFinished = [&] (int index, bool ok)
+    {
+        reports.push_back ({ index, ok ? 1 : 0, true });
+        markAtFinish.push_back (mark.existsAsFile());
+    };
+    ASSERT_TRUE (runUntil ([&] { return finishedCount() == 2; }));
+
+    // A signal is no verdict of its own (the disk decides); a status is.
+    ASSERT_EQ (reports.size(), 2u);
+    EXPECT_EQ (reports[0].index, 6);
+    EXPECT_EQ (reports[0].value, 1);
+    EXPECT_EQ (reports[1].value, 0);
+    EXPECT_EQ (markAtFinish, (std::vector<bool>{ true, true }));
+}
+
 TEST_F (Runner, JobsRunOneAfterTheOtherAndEachLogStartsEmpty)
 {
     // The first job holds the runner until the test lets it go; the second waits its turn.

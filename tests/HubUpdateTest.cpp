@@ -57,15 +57,31 @@ TEST (HubUpdateProgress, OnlyTheLast4096BytesAreRead)
 
 TEST (HubUpdateScript, GoldenText)
 {
-    const auto golden = juce::File (ORVO_TEST_SOURCE_DIR).getChildFile ("golden/hub-update.sh");
-    const auto text = hubupdate::script ("com.velquor.orvohub");
+    struct Case
+    {
+        const char* file;
+        juce::String sha256;
+    };
 
-    if (juce::SystemStats::getEnvironmentVariable ("ORVO_UPDATE_GOLDEN", {}) == "1")
-        golden.replaceWithText (text, false, false, "\n");
+    // Without a hash the script is the one hubs have always run.
+    const Case cases[] = {
+        { "hub-update.sh", {} },
+        { "hub-update-sha256.sh", "5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03" },
+    };
 
-    juce::MemoryBlock expected;
-    ASSERT_TRUE (golden.loadFileAsData (expected));
-    EXPECT_EQ (expected.toString(), text);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto golden = juce::File (ORVO_TEST_SOURCE_DIR).getChildFile ("golden").getChildFile (c.file);
+        const auto text = hubupdate::script ("com.velquor.orvohub", c.sha256);
+
+        if (juce::SystemStats::getEnvironmentVariable ("ORVO_UPDATE_GOLDEN", {}) == "1")
+            golden.replaceWithText (text, false, false, "\n");
+
+        juce::MemoryBlock expected;
+        ASSERT_TRUE (golden.loadFileAsData (expected));
+        EXPECT_EQ (expected.toString(), text);
+    }
 }
 
 TEST (HubUpdateScript, EveryWordOfTheLaunchIsQuoted)

@@ -1,12 +1,5 @@
 #include "hub/InstallFlow.h"
-#include "hub/Locations.h"
-#include "support/Bundles.h"
-#include "support/HubTestUtils.h"
-#include "support/LoopbackServer.h"
-#include "support/SiteSetting.h"
-#include "support/TempHome.h"
-
-#include <gtest/gtest.h>
+#include "support/PublishedSite.h"
 
 #include <atomic>
 #include <thread>
@@ -16,8 +9,6 @@
 // home.
 namespace
 {
-using Reply = LoopbackServer::Reply;
-
 juce::String regexEscaped (const juce::String& text)
 {
     juce::String out;
@@ -29,30 +20,11 @@ juce::String regexEscaped (const juce::String& text)
     }
     return out;
 }
-
-juce::String run (const juce::StringArray& args)
-{
-    juce::ChildProcess child;
-    if (!child.start (args))
-        return "(could not start " + args[0] + ")";
-    auto out = child.readAllProcessOutput();
-    child.waitForProcessToFinish (60000);
-    return child.getExitCode() == 0 ? juce::String() : out + " (exit " + juce::String (child.getExitCode()) + ")";
-}
 } // namespace
 
-class InstallEndToEnd : public ::testing::Test
+class InstallEndToEnd : public PublishedSiteTest
 {
 protected:
-    TempHome home;
-    juce::File work{ juce::File::createTempFile ("orvo-e2e") };
-    juce::File releases{ work.getChildFile ("releases") };
-    juce::File site{ work.getChildFile ("site") };
-    std::unique_ptr<LoopbackServer> server;
-    std::unique_ptr<SiteSetting> setting;
-    std::unique_ptr<HubComponent> hub;
-    juce::StringArray messages;
-
     void SetUp() override
     {
         bundles::make (releases.getChildFile ("Korvel/1.4.2/Korvel.component"), "1.4.2", 400);
@@ -60,62 +32,8 @@ protected:
         bundles::make (releases.getChildFile ("Halvern/2.0.0/Halvern.component"), "2.0.0");
         bundles::make (releases.getChildFile ("Ledra/1.3.0/Orvo Ledra.app"), "1.3.0");
         publish();
-
-        server = std::make_unique<LoopbackServer> ([this] (const juce::String& path)
-                                                   { return Reply::fromFolder (site, path); });
-        setting = std::make_unique<SiteSetting> (server->baseUrl());
+        serve();
     }
-
-    void TearDown() override
-    {
-        hub.reset();
-        server.reset();
-        work.deleteRecursively();
-    }
-
-    void publish()
-    {
-        site.deleteRecursively();
-        ASSERT_EQ (run ({ ORVO_PUBLISH_TOOL, "build", releases.getFullPathName(), site.getFullPathName() }), "");
-    }
-
-    void startHub()
-    {
-        hub = std::make_unique<HubComponent>();
-        ASSERT_TRUE (runUntil ([&] { return !hub->fetching; }));
-        ASSERT_TRUE (hub->manifestOk);
-    }
-
-    HubItem& item (const char* key)
-    {
-        for (auto& i : hub->items)
-            if (i.key == key)
-                return i;
-        throw std::runtime_error ("no such item");
-    }
-
-    // Runs the message loop until no item is busy, noting every new status message.
-    void waitForJobs (int timeoutMs = 60000)
-    {
-        auto noteMessage = [&]
-        {
-            if (messages.isEmpty() || messages[messages.size() - 1] != hub->statusMessage)
-                messages.add (hub->statusMessage);
-        };
-
-        noteMessage();
-        const bool settled = runUntil (
-            [&]
-            {
-                noteMessage();
-                return std::none_of (hub->items.begin(), hub->items.end(), [] (auto& i) { return i.busy; });
-            },
-            timeoutMs);
-        noteMessage();
-        ASSERT_TRUE (settled);
-    }
-
-    juce::String logOf (const char* key) { return HubComponent::logFor (item (key)).loadFileAsString(); }
 };
 
 TEST_F (InstallEndToEnd, InstallAMissingPlugin)
@@ -212,7 +130,7 @@ TEST_F (InstallEndToEnd, FailuresLeaveTheInstalledBundleAsItWas)
               auto other = work.getChildFile ("other/Other.component");
               bundles::make (other, "2.0.0");
               archive.deleteFile();
-              run ({ "ditto", "-c", "-k", "--keepParent", other.getFullPathName(), archive.getFullPathName() });
+              runCommand ({ "ditto", "-c", "-k", "--keepParent", other.getFullPathName(), archive.getFullPathName() });
           } },
     };
 
@@ -273,7 +191,7 @@ TEST_F (InstallEndToEnd, AJobKilledDuringTheCopyLeavesOldOrNewNeverAMix)
                    folder.getNumberOfChildFiles (juce::File::findDirectories, ".Korvel.component.orvo-new.*") == 0)
                 juce::Thread::sleep (1);
             if (!done)
-                run ({ "pkill", "-KILL", "-f", regexEscaped (script.getFullPathName()) });
+                runCommand ({ "pkill", "-KILL", "-f", regexEscaped (script.getFullPathName()) });
         });
 
     hub->updateItem (item ("Korvel"));

@@ -91,6 +91,21 @@ TEST (InstallScript, GoldenScripts)
     expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}), "install-plugin.sh");
     expectGolden (installScript (item ("Halvern", "Halvern", "plugin"), auOnly, {}), "install-plugin-au-only.sh");
     expectGolden (installScript (item ("Ledra", "Orvo Ledra", "app"), app, appBundle), "install-app.sh");
+
+    // With hashes each archive is checked right after its download.
+    both.auSha256 = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+    both.vst3Sha256 = "60303ae22b998861bce3b28f33eec1be758a213c86c93c076dbe9f558c11c752";
+    auOnly.auSha256 = "fd61a03af4f77d870fc21e05e7e80678095c92d808cfb3b5c279ee04c74aca13";
+    app.appSha256 = "a4e624d686e03ed2767c0abd85c14426b0b1157d2ce81d27bb4fe4f6f01d688a";
+
+    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}), "install-plugin-sha256.sh");
+    expectGolden (installScript (item ("Halvern", "Halvern", "plugin"), auOnly, {}),
+                  "install-plugin-au-only-sha256.sh");
+    expectGolden (installScript (item ("Ledra", "Orvo Ledra", "app"), app, appBundle), "install-app-sha256.sh");
+
+    // A hash for one archive only checks that one.
+    both.auSha256 = {};
+    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}), "install-plugin-vst3-sha256.sh");
 }
 
 TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
@@ -115,6 +130,7 @@ TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
         remote.version = value;
         remote.au = value;
         remote.vst3 = value;
+        remote.auSha256 = value; // the manifest never lets such a hash through; the script quotes it anyway
 
         const auto script = installScript (item ("Korvel", "Korvel", "plugin"), remote, {});
         const auto lines = juce::StringArray::fromLines (script.trimEnd());
@@ -130,6 +146,15 @@ TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
                               .upToFirstOccurrenceOf (" 0 \"$T/au.zip\"", false, false);
         const auto echoed = runBash ("printf '%s' " + word, folder);
         EXPECT_EQ (echoed.output, value);
+        EXPECT_FALSE (canary.exists());
+
+        // The checksum line compares against the value as text and names the URL as it is.
+        const auto check = script.fromFirstOccurrenceOf ("\n[ \"$(shasum", false, false)
+                               .upToFirstOccurrenceOf ("exit 1; }", true, false);
+        folder.getChildFile ("au.zip").replaceWithText ("not the archive");
+        const auto checked = runBash ("T=" + shellQuote (folder.getFullPathName()) + "\n[ \"$(shasum" + check, folder);
+        EXPECT_EQ (checked.status, 1);
+        EXPECT_EQ (checked.output, "Checksum failed: " + value + "\n");
         EXPECT_FALSE (canary.exists());
         EXPECT_GT (lines.size(), 10);
     }

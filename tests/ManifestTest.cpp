@@ -83,6 +83,38 @@ TEST (ManifestValues, TextAndSizeReadingRules)
     EXPECT_EQ (manifestSize ({}), 0);
 }
 
+TEST (ManifestValues, OnlySixtyFourLowerCaseHexDigitsAreAHash)
+{
+    const juce::String hex = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+
+    struct Row
+    {
+        const char* name;
+        juce::var value;
+        juce::String hash;
+    };
+
+    const Row rows[] = {
+        { "lower-case hex", hex, hex },
+        { "upper-case hex", hex.toUpperCase(), "" },
+        { "one digit short", hex.dropLastCharacters (1), "" },
+        { "one digit long", hex + "0", "" },
+        { "not hex", hex.replaceCharacter ('a', 'g'), "" },
+        { "surrounding space", " " + hex.substring (1), "" },
+        { "a quote inside", hex.substring (1) + "'", "" },
+        { "a command", "$(touch /tmp/x)" + hex.substring (15), "" },
+        { "a number", 12345, "" },
+        { "an array", juce::var (juce::Array<juce::var>{ hex }), "" },
+        { "null", {}, "" },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (manifestSha256 (row.value), row.hash);
+    }
+}
+
 TEST (Manifest, BodiesThatGiveNoUsableManifest)
 {
     const char* bodies[] = {
@@ -175,10 +207,13 @@ TEST (Manifest, ReadsItemsHubAndNotes)
     const auto body = R"({
         "items": {
             "Korvel": { "version": "1.4.2", "au": "Korvel/1.4.2/Korvel.component.zip", "auSize": 1200,
+                        "auSha256": "0000000000000000000000000000000000000000000000000000000000000000",
                         "vst3": "https://cdn.example.com/Korvel.vst3.zip", "vst3Size": "3400",
+                        "vst3Sha256": "ABCDEF0000000000000000000000000000000000000000000000000000000000",
                         "notes": "1.4.2 | May 2026\n- Faster meters\r\n- Fixed a crash" },
             "korvel": { "version": "9.9.9" },
-            "Ledra": { "version": 2, "app": "/Ledra/Orvo Ledra.app.zip", "appSize": 77.9 },
+            "Ledra": { "version": 2, "app": "/Ledra/Orvo Ledra.app.zip", "appSize": 77.9,
+                       "appSha256": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855" },
             "Halvern": { "au": "Halvern/1.0/Halvern.component.zip", "auSize": 10 },
             "Pellin": "not an entry",
             "../evil": { "version": "1.0", "notes": "- hi" },
@@ -186,7 +221,8 @@ TEST (Manifest, ReadsItemsHubAndNotes)
             "Darrow": { "version": "1.1", "notes": "" },
             "Nobody": { "version": "3.0", "future": [1, 2, 3] }
         },
-        "hub": { "version": "1.8.0", "url": "hub/1.8.0/Orvo Hub.app.zip", "size": 5000000000 },
+        "hub": { "version": "1.8.0", "url": "hub/1.8.0/Orvo Hub.app.zip", "size": 5000000000,
+                 "sha256": "5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03" },
         "unknown": true
     })";
 
@@ -201,6 +237,9 @@ TEST (Manifest, ReadsItemsHubAndNotes)
     EXPECT_EQ (korvel.vst3Size, 3400);
     EXPECT_TRUE (korvel.app.isEmpty());
     EXPECT_EQ (korvel.appSize, 0);
+    EXPECT_EQ (korvel.auSha256, juce::String::repeatedString ("0", 64));
+    EXPECT_EQ (korvel.vst3Sha256, ""); // upper-case digits
+    EXPECT_EQ (korvel.appSha256, "");
 
     // Keys are exact: a key differing in case is a record of its own.
     EXPECT_EQ (m.remotes.at ("korvel").version, "9.9.9");
@@ -209,6 +248,8 @@ TEST (Manifest, ReadsItemsHubAndNotes)
     EXPECT_EQ (ledra.version, "2");
     EXPECT_EQ (ledra.app, base + "//Ledra/Orvo Ledra.app.zip");
     EXPECT_EQ (ledra.appSize, 77);
+    EXPECT_EQ (ledra.appSha256, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ (m.remotes.at ("Halvern").auSha256, "");
 
     EXPECT_TRUE (m.remotes.at ("Halvern").version.isEmpty()); // listed, but not on the site
     EXPECT_TRUE (m.remotes.at ("Pellin").version.isEmpty());
@@ -226,6 +267,7 @@ TEST (Manifest, ReadsItemsHubAndNotes)
     EXPECT_EQ (m.hubVersion, "1.8.0");
     EXPECT_EQ (m.hubUrl, base + "/hub/1.8.0/Orvo Hub.app.zip");
     EXPECT_EQ (m.hubSize, 5000000000LL);
+    EXPECT_EQ (m.hubSha256, "5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03");
 }
 
 TEST (Manifest, MissingHubGivesEmptyHubFields)
@@ -236,6 +278,7 @@ TEST (Manifest, MissingHubGivesEmptyHubFields)
     EXPECT_EQ (m.hubVersion, "");
     EXPECT_EQ (m.hubUrl, "");
     EXPECT_EQ (m.hubSize, 0);
+    EXPECT_EQ (m.hubSha256, "");
 }
 
 TEST (Manifest, PlainFileNamesForNotes)

@@ -11,7 +11,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     clang-format clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils xclip xdg-utils imagemagick fonts-dejavu-core procps
-    python3 curl zip unzip openssl
+    python3 curl zip unzip openssl perl mount
     nodejs
 )
 

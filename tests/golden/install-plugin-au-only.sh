@@ -8,7 +8,7 @@ get() {  # url size file base span
 get 'https://hub.velquor.com/Halvern/2.0.1/Halvern.component.zip' 0 "$T/au.zip" 0 90
 C="$HOME/Library/Audio/Plug-Ins/Components"; V="$HOME/Library/Audio/Plug-Ins/VST3"; mkdir -p "$C" "$V"
 ditto -x -k "$T/au.zip" "$T/x" || exit 1
-{ [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; rm -rf "$C/.Halvern.component.orvo-new."* "$C/.Halvern.component.orvo-old"; { ditto "$T/x/Halvern.component" "$C/.Halvern.component.orvo-new."$$ && { [ ! -e "$C/Halvern.component" ] || mv "$C/Halvern.component" "$C/.Halvern.component.orvo-old"; } && { mv "$C/.Halvern.component.orvo-new."$$ "$C/Halvern.component" || { mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; false; }; }; } || { rm -rf "$C/.Halvern.component.orvo-new."$$; exit 1; }; rm -rf "$C/.Halvern.component.orvo-old"
+{ [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; rm -rf "$C/.Halvern.component.orvo-new."* "$C/.Halvern.component.orvo-old"; { ditto "$T/x/Halvern.component" "$C/.Halvern.component.orvo-new."$$ && /bin/bash -c '{ [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Halvern.component" "$C/.Halvern.component.orvo-new."$$ "$C/.Halvern.component.orvo-old"; } || { rm -rf "$C/.Halvern.component.orvo-new."$$; exit 1; }; rm -rf "$C/.Halvern.component.orvo-old"
 killall -9 AudioComponentRegistrar >/dev/null 2>&1
 rm -rf "$T"
 echo "[100%]"

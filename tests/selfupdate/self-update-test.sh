@@ -2,8 +2,9 @@
 # The hub updating itself, for real: a 1.7.0 hub started from a bundle in a temporary folder,
 # a signed 1.8.0 release on a site served on 127.0.0.1, and the update started from the Updates
 # menu. The old process must quit, and the bundle at the same path must be 1.8.0 and running.
-# Then the refusals: a tampered archive, an unsigned one, a missing one; each must end in
-# "failed" with the old bundle untouched and still running.
+# Then the refusals: a tampered archive (its hash no longer the manifest's), an unsigned one and
+# one signed by another key (the manifest's hash made to match, so the signature is what refuses),
+# a missing one; each must end in "failed" with the old bundle untouched and still running.
 #
 #   self-update-test.sh OLD_APP NEW_APP PUBLISH WM_HELPER ARTEFACT_DIR
 set -uo pipefail
@@ -150,7 +151,16 @@ shot updated
 stop_hubs
 
 # --- The refusals --------------------------------------------------------------------------------
-refuse() { # name
+# The manifest's hash made to match whatever the archive now is.
+rehash() {
+    python3 - "$site/manifest.json" "$archive" <<'PY'
+import hashlib, json, sys
+manifest = json.load(open(sys.argv[1]))
+manifest["hub"]["sha256"] = hashlib.sha256(open(sys.argv[2], "rb").read()).hexdigest()
+json.dump(manifest, open(sys.argv[1], "w"))
+PY
+}
+refuse() { # name [log text]
     install_old
     local before
     before=$(digest "$installed")
@@ -167,6 +177,9 @@ refuse() { # name
     sleep 2 # a tick to read it
     alive "$pid" && ok "$1: the old hub is still running" || fail "$1: the old hub is gone"
     [ "$(digest "$installed")" = "$before" ] && ok "$1: the installed bundle is untouched" || fail "$1: the bundle changed"
+    if [ $# -gt 1 ]; then
+        grep -qF "$2" "$logs/hub-update.log" && ok "$1: the log says '$2'" || fail "$1: no '$2' in the log"
+    fi
     eval "$(xdotool getwindowgeometry --shell "$window")"
     shot "$1"
     # The sidebar offers the update again: its line is red where the design draws it.
@@ -185,12 +198,13 @@ data = bytearray(open(sys.argv[1], "rb").read())
 data[len(data) // 2] ^= 0xFF
 open(sys.argv[1], "wb").write(data)
 PY
-refuse tampered
+refuse tampered "Checksum failed: http://127.0.0.1:$port/hub/1.8.0/Orvo%20Hub.app.zip"
 
 # A well-formed archive whose bundle carries no signature.
 rm -f "$archive"
 PATH="$tools:$PATH" ditto -c -k --keepParent "$releases/hub/1.8.0/Orvo Hub.app" "$archive"
-refuse unsigned
+rehash
+refuse unsigned "is not signed"
 
 # Signed, but by a key the hub does not trust.
 rm -rf "$work/other-signed" && mkdir -p "$work/other-signed"
@@ -198,7 +212,8 @@ PATH="$tools:$PATH" ditto "$releases/hub/1.8.0/Orvo Hub.app" "$work/other-signed
 PATH="$tools:$PATH" codesign --sign "$work/other.pem" "$work/other-signed/Orvo Hub.app"
 rm -f "$archive"
 PATH="$tools:$PATH" ditto -c -k --keepParent "$work/other-signed/Orvo Hub.app" "$archive"
-refuse "another key"
+rehash
+refuse "another key" "is not signed by the maker's key"
 
 rm -f "$archive"
 refuse missing

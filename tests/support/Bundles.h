@@ -41,6 +41,20 @@ inline juce::File make (const juce::File& bundle, const juce::String& version, i
     return bundle;
 }
 
+// Copies a bundle as it is, links and modes included; "" when that worked, else what cp said.
+inline juce::String copy (const juce::File& from, const juce::File& to)
+{
+    to.getParentDirectory().createDirectory();
+    juce::ChildProcess cp;
+
+    if (!cp.start (juce::StringArray{ "cp", "-a", from.getFullPathName(), to.getFullPathName() }))
+        return "cp did not start";
+
+    const auto out = cp.readAllProcessOutput();
+    cp.waitForProcessToFinish (30000);
+    return cp.getExitCode() == 0 ? juce::String() : out;
+}
+
 // One line per file, link and folder below the bundle: relative path, kind, mode and content
 // hash or link target. Two bundles are the same when their digests are.
 inline juce::String digest (const juce::File& bundle)

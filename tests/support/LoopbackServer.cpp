@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 LoopbackServer::Reply LoopbackServer::Reply::json (const juce::String& text, int statusCode)
 {
     Reply r;
@@ -171,9 +173,13 @@ void LoopbackServer::serve (int fd)
     switch (reply.kind)
     {
         case Reply::Kind::stall:
-            while (!stopping)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (reply.holdMs);
+
+            while (!stopping && (reply.holdMs <= 0 || juce::Time::getMillisecondCounter() < end))
                 juce::Thread::sleep (20);
             break;
+        }
 
         case Reply::Kind::endless:
         {
@@ -181,10 +187,11 @@ void LoopbackServer::serve (int fd)
             sendAll (fd, head.toRawUTF8(), head.getNumBytesAsUTF8());
             sendAll (fd, "{\"items\": {\"pad\": \"", 19);
             std::vector<char> chunk (64 * 1024, 'x');
+            juce::int64 sent = 0;
 
-            while (!stopping && sendAll (fd, chunk.data(), chunk.size()))
-            {
-            }
+            while (!stopping && (reply.endlessBytes <= 0 || sent < reply.endlessBytes) &&
+                   sendAll (fd, chunk.data(), chunk.size()))
+                sent += static_cast<juce::int64> (chunk.size());
             break;
         }
 
@@ -193,10 +200,11 @@ void LoopbackServer::serve (int fd)
 
         case Reply::Kind::normal:
         {
+            const auto size = static_cast<juce::int64> (reply.body.getSize());
             juce::String head;
             head << "HTTP/1.1 " << reply.status << " Status\r\n"
                  << "Content-Type: " << reply.contentType << "\r\n"
-                 << "Content-Length: " << static_cast<juce::int64> (reply.body.getSize()) << "\r\n"
+                 << "Content-Length: " << (reply.contentLength >= 0 ? reply.contentLength : size) << "\r\n"
                  << "Connection: close\r\n";
 
             for (auto& key : reply.headers.getAllKeys())
@@ -204,7 +212,22 @@ void LoopbackServer::serve (int fd)
 
             head << "\r\n";
             sendAll (fd, head.toRawUTF8(), head.getNumBytesAsUTF8());
-            sendAll (fd, reply.body.getData(), reply.body.getSize());
+            sendAll (
+                fd, reply.body.getData(), static_cast<size_t> (reply.cutAt >= 0 ? std::min (reply.cutAt, size) : size));
+
+            const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (reply.holdMs);
+
+            while (!stopping && juce::Time::getMillisecondCounter() < end)
+                juce::Thread::sleep (20);
+
+            if (reply.reset)
+            {
+                // With a zero linger time the close sends a reset.
+                linger l{ 1, 0 };
+                ::setsockopt (fd, SOL_SOCKET, SO_LINGER, &l, sizeof (l));
+                ::close (fd);
+                return;
+            }
             break;
         }
     }

@@ -18,8 +18,8 @@ public:
         enum class Kind
         {
             normal,  // status, headers and body, then close
-            stall,   // accept and never answer, until the server stops
-            endless, // a 200 whose body never ends
+            stall,   // accept and never answer, until the server stops (or holdMs has passed)
+            endless, // a 200 whose body never ends (or ends after endlessBytes)
             drop     // close without a word
         };
 
@@ -28,6 +28,16 @@ public:
         juce::String contentType{ "application/json" };
         juce::StringPairArray headers;
         juce::MemoryBlock body;
+
+        // The rude forms of a normal reply: a Content-Length other than the body's (-1: the
+        // body's), only the first cutAt bytes of the body (-1: all of it), a pause of holdMs
+        // before the connection closes, and a reset instead of an orderly close.
+        juce::int64 contentLength = -1;
+        juce::int64 cutAt = -1;
+        int holdMs = 0;
+        bool reset = false;
+
+        juce::int64 endlessBytes = 0; // 0: without end
 
         static Reply json (const juce::String& text, int status = 200);
         static Reply html (const juce::String& text, int status);

@@ -53,6 +53,22 @@ def make_fixture_bundle(parent):
     return bundle
 
 
+def make_framework_bundle(parent):
+    """A bundle carrying a framework laid out as the Mac lays them out: links that pass through
+    the Versions/Current link to reach their files."""
+    bundle = parent / "Framed.component"
+    framework = bundle / "Contents" / "Frameworks" / "Engine.framework"
+    version = framework / "Versions" / "A"
+    (version / "Resources").mkdir(parents=True)
+    (version / "Engine").write_bytes(b"\x7fELF engine\n")
+    (version / "Resources" / "Info.plist").write_text("<plist/>\n")
+    os.symlink("A", framework / "Versions" / "Current")
+    os.symlink("Versions/Current/Engine", framework / "Engine")
+    os.symlink("Versions/Current/Resources", framework / "Resources")
+    os.symlink("Frameworks/Engine.framework/Resources/Info.plist", bundle / "Contents" / "Engine.plist")
+    return bundle
+
+
 def add_link(archive, name, target):
     info = zipfile.ZipInfo(name)
     info.create_system = 3
@@ -129,6 +145,17 @@ class RoundTrip(Fixture):
                 subprocess.run(command, check=True)
                 self.assertEqual(listing(self.root / f"by-{tool}" / "Fixture.component"), expected)
 
+    def test_links_that_pass_through_the_bundles_own_links_unpack(self):
+        bundle = make_framework_bundle(self.root / "src")
+        archive = self.root / "Framed.component.zip"
+        self.assertEqual(ditto("-c", "-k", "--keepParent", bundle, archive).returncode, 0)
+
+        result = ditto("-x", "-k", archive, self.root / "out")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        unpacked = self.root / "out" / "Framed.component"
+        self.assertEqual(listing(unpacked), listing(bundle))
+        self.assertEqual((unpacked / "Contents" / "Engine.plist").read_text(), "<plist/>\n")
+
     def test_same_folder_gives_the_same_archive_bytes(self):
         bundle = make_fixture_bundle(self.root / "src")
         first, second = self.root / "first.zip", self.root / "second.zip"
@@ -191,6 +218,16 @@ class Refusals(Fixture):
             add_link(a, "Fixture.component/up", "..")
             add_link(a, "Fixture.component/x", "up/..")
 
+        def climbing_through_a_folder_link(a):
+            # "Current" stays inside; the walk on from where it points climbs out.
+            add_link(a, "Fixture.component/Versions/Current", "A")
+            add_file(a, "Fixture.component/Versions/A/x")
+            add_link(a, "Fixture.component/out", "Versions/Current/../../../..")
+
+        def links_in_a_circle(a):
+            add_link(a, "Fixture.component/a", "b/x")
+            add_link(a, "Fixture.component/b", "a")
+
         def file_through_link_that_stays_inside(a):
             add_link(a, "Fixture.component/res", ".")
             add_file(a, "Fixture.component/res/evil.txt")
@@ -209,6 +246,8 @@ class Refusals(Fixture):
             ("link outside, then a file through it", link_outside_then_file_through_it, None),
             ("link to an absolute path", link_to_absolute_path, None),
             ("link whose target climbs through another link", link_through_a_link, None),
+            ("link that climbs on from a folder link", climbing_through_a_folder_link, None),
+            ("links in a circle", links_in_a_circle, None),
             ("file through a link inside", file_through_link_that_stays_inside, None),
             ("zip bomb of zeros", zeros_expanding_a_thousandfold, None),
             # A few KB whose directory claims 3 GB.

@@ -3,6 +3,7 @@ HTTP and fetched with curl, unpacked with ditto and unzip; then every release it
 
 import contextlib
 import functools
+import hashlib
 import http.server
 import json
 import os
@@ -83,6 +84,10 @@ def run(command, env):
     return subprocess.run([str(c) for c in command], capture_output=True, text=True, env=env)
 
 
+def sha256_of(path):
+    return hashlib.sha256(pathlib.Path(path).read_bytes()).hexdigest()
+
+
 def files_under(root):
     return sorted(str(p.relative_to(root)) for p in pathlib.Path(root).rglob("*") if p.is_file())
 
@@ -141,7 +146,7 @@ class PublishedSite(Fixture):
         result = self.publish("build", self.releases, self.site)
         self.assertEqual(result.returncode, 0, result.stderr)
 
-    def test_manifest_names_newest_versions_relative_urls_and_exact_sizes(self):
+    def test_manifest_names_newest_versions_relative_urls_exact_sizes_and_hashes(self):
         manifest = json.loads((self.site / "manifest.json").read_text())
         self.assertEqual(set(manifest), {"items", "hub"})
 
@@ -165,12 +170,15 @@ class PublishedSite(Fixture):
                     if field in want:
                         archive = self.site / urllib.parse.unquote(entry[field])
                         self.assertEqual(entry.pop(field + "Size"), archive.stat().st_size)
+                        self.assertEqual(entry.pop(field + "Sha256"), sha256_of(archive))
                 self.assertEqual(entry, want)
 
         hub = manifest["hub"]
+        hub_archive = self.site / "hub" / "1.8.0" / "Orvo Hub.app.zip"
         self.assertEqual(hub["version"], "1.8.0")
         self.assertEqual(hub["url"], "hub/1.8.0/Orvo%20Hub.app.zip")
-        self.assertEqual(hub["size"], (self.site / "hub" / "1.8.0" / "Orvo Hub.app.zip").stat().st_size)
+        self.assertEqual(hub["size"], hub_archive.stat().st_size)
+        self.assertEqual(hub["sha256"], sha256_of(hub_archive))
 
         # Only the newest archives are published, and nothing is left beside the site.
         self.assertEqual(
@@ -202,6 +210,7 @@ class PublishedSite(Fixture):
                 for field in ("au", "vst3", "app"):
                     self.assertEqual(item[field], f"{base}/{entry[field]}" if field in entry else "")
                     self.assertEqual(item[field + "Size"], entry.get(field + "Size", 0))
+                    self.assertEqual(item[field + "Sha256"], entry.get(field + "Sha256", ""))
 
         # The versions exactly as the hub's notes reader finds them.
         korvel = report["items"]["Korvel"]["notes"]
@@ -209,6 +218,7 @@ class PublishedSite(Fixture):
         self.assertEqual(korvel[1]["label"], "")
         self.assertEqual(report["items"]["Ledra"]["notes"], [])
         self.assertEqual(report["hub"]["url"], f"{base}/hub/1.8.0/Orvo%20Hub.app.zip")
+        self.assertEqual(report["hub"]["sha256"], manifest["hub"]["sha256"])
 
         with self.subTest("the manifest file itself, and the hub's base URL from the environment"):
             env = tool_env(self.home, ORVO_SITE_URL="http://staging.example")
@@ -222,7 +232,7 @@ class PublishedSite(Fixture):
             self.assertIn("manifestOk: yes", text.stdout)
             self.assertIn(f"{base}/Ledra/1.3.0/Orvo%20Ledra.app.zip", text.stdout)
 
-    def test_every_url_downloads_from_a_server_with_the_size_it_states(self):
+    def test_every_url_downloads_from_a_server_with_the_size_and_hash_it_states(self):
         with serving(self.site) as base:
             manifest = subprocess.run(
                 ["curl", "-fsS", f"{base}/manifest.json?t=1700000000000"], capture_output=True, check=True, env=self.env
@@ -231,16 +241,18 @@ class PublishedSite(Fixture):
 
             code, report = self.check_json(self.site, "--base", base)
             self.assertEqual(code, 0)
-            downloads = [(report["hub"]["url"], report["hub"]["size"])]
+            hub = report["hub"]
+            downloads = [(hub["url"], hub["size"], hub["sha256"])]
             for item in report["items"].values():
-                downloads += [(item[f], item[f + "Size"]) for f in ("au", "vst3", "app") if item[f]]
+                downloads += [(item[f], item[f + "Size"], item[f + "Sha256"]) for f in ("au", "vst3", "app") if item[f]]
             self.assertEqual(len(downloads), 5)
 
-            for number, (url, size) in enumerate(downloads):
+            for number, (url, size, sha256) in enumerate(downloads):
                 with self.subTest(url):
                     target = self.root / f"download-{number}.zip"
                     subprocess.run(["curl", "-fsS", "-o", target, url], check=True, env=self.env)
                     self.assertEqual(target.stat().st_size, size)
+                    self.assertEqual(sha256_of(target), sha256)
 
     def test_archives_hold_their_bundle_at_the_top(self):
         for archive in self.site.rglob("*.zip"):

@@ -1,0 +1,544 @@
+#include "hub/InstallFlow.h"
+#include "support/PublishedSite.h"
+#include "support/SelfUpdate.h"
+
+#include <optional>
+#include <unistd.h>
+
+// Installs that go wrong on the way, through the hub against a published loopback site: a disk
+// that fills during the copy, downloads that break, archives built to escape the job's folder,
+// and archives that are not the ones the manifest names. Whatever happens, the installed bundles
+// stay as they were and nothing is left beside them.
+namespace
+{
+using Reply = LoopbackServer::Reply;
+
+juce::String output (const juce::StringArray& args)
+{
+    juce::ChildProcess child;
+    if (!child.start (args))
+        return {};
+    auto out = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+    return out;
+}
+
+juce::String sha256Of (const juce::File& file)
+{
+    return output ({ "shasum", "-a", "256", file.getFullPathName() }).upToFirstOccurrenceOf (" ", false, false);
+}
+
+Reply bytesOf (const juce::File& file)
+{
+    Reply r;
+    r.contentType = "application/octet-stream";
+    file.loadFileAsData (r.body);
+    return r;
+}
+
+// Every path below the folder, but for the hub's own scripts, notes and logs and their folders.
+juce::StringArray listing (const juce::File& folder)
+{
+    juce::StringArray paths;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (
+             folder, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+    {
+        const auto& f = entry.getFile();
+        bool hubs = false;
+
+        for (auto own : { locations::hubFolder(), locations::logFolder() })
+            hubs = hubs || f == own || f.isAChildOf (own) || own.isAChildOf (f);
+
+        if (!hubs)
+            paths.add (f.getRelativePathFrom (folder));
+    }
+
+    paths.sort (false);
+    return paths;
+}
+} // namespace
+
+class InstallFaults : public PublishedSiteTest
+{
+protected:
+    juce::File au, vst3, app;
+    juce::String oldAu, oldVst3, oldApp;
+
+    void SetUp() override
+    {
+        bundles::make (releases.getChildFile ("Korvel/1.4.2/Korvel.component"), "1.4.2", 30);
+        bundles::make (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3"), "1.4.2", 10);
+        bundles::make (releases.getChildFile ("Ledra/1.3.0/Orvo Ledra.app"), "1.3.0", 10);
+        publish();
+        serve();
+
+        au = bundles::make (locations::componentsFolder().getChildFile ("Korvel.component"), "1.4.0", 5);
+        vst3 = bundles::make (locations::vst3Folder().getChildFile ("Korvel.vst3"), "1.4.0");
+        app = bundles::make (locations::applicationsFolder().getChildFile ("Orvo Ledra.app"), "1.2.0");
+        oldAu = bundles::digest (au);
+        oldVst3 = bundles::digest (vst3);
+        oldApp = bundles::digest (app);
+    }
+
+    juce::String urlOf (const juce::String& sitePath) const
+    {
+        return server->baseUrl() + "/" + sitePath.replace (" ", "%20");
+    }
+
+    // Puts another archive on the site in place of one, with the manifest's size and hash for it
+    // (or no hash), as a site that serves it on purpose would; the hub reads the manifest again.
+    void replaceArchive (const juce::String& sitePath, const juce::File& archive, bool withHash = true)
+    {
+        const auto target = site.getChildFile (sitePath);
+        ASSERT_TRUE (archive.copyFileTo (target));
+
+        const auto manifestFile = site.getChildFile ("manifest.json");
+        auto manifest = juce::JSON::parse (manifestFile.loadFileAsString());
+
+        for (auto& entry : manifest["items"].getDynamicObject()->getProperties())
+        {
+            for (auto field : { "au", "vst3", "app" })
+            {
+                if (juce::URL::removeEscapeChars (entry.value[field].toString()) != sitePath)
+                    continue;
+
+                auto* object = entry.value.getDynamicObject();
+                object->setProperty (juce::String (field) + "Size", target.getSize());
+
+                if (withHash)
+                    object->setProperty (juce::String (field) + "Sha256", sha256Of (target));
+                else
+                    object->removeProperty (juce::String (field) + "Sha256");
+            }
+        }
+
+        manifestFile.replaceWithText (juce::JSON::toString (manifest), false, false, "\n");
+        refetch();
+    }
+
+    void refetch()
+    {
+        hub->fetchManifest();
+        ASSERT_TRUE (runUntil ([&] { return !hub->fetching; }));
+        ASSERT_TRUE (hub->manifestOk);
+    }
+
+    void install (const char* key)
+    {
+        messages.clear();
+        hub->updateItem (item (key));
+        waitForJobs();
+    }
+
+    void expectFailedWithNothingChanged (const char* key)
+    {
+        EXPECT_TRUE (item (key).failed);
+        EXPECT_EQ (hub->statusMessage, installflow::finished (item (key), false));
+        EXPECT_FALSE (logOf (key).contains ("Installed"));
+        EXPECT_EQ (bundles::digest (au), oldAu);
+        EXPECT_EQ (bundles::digest (vst3), oldVst3);
+        EXPECT_EQ (bundles::digest (app), oldApp);
+
+        for (auto folder : { locations::componentsFolder(), locations::vst3Folder(), locations::applicationsFolder() })
+            EXPECT_EQ (hiddenEntries (folder), 0) << folder.getFullPathName();
+    }
+};
+
+// --- The network --------------------------------------------------------------------------------
+
+TEST_F (InstallFaults, ABrokenDownloadFailsTheItemBeforeAnythingIsUnpacked)
+{
+    startHub();
+    const juce::String auPath = "Korvel/1.4.2/Korvel.component.zip";
+    const juce::String vst3Path = "Korvel/1.4.2/Korvel.vst3.zip";
+
+    auto cut = [&] (const juce::String& path, double fraction)
+    {
+        auto r = bytesOf (site.getChildFile (path));
+        r.cutAt = static_cast<juce::int64> (static_cast<double> (r.body.getSize()) * fraction);
+        return r;
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::String path;
+        std::function<Reply()> reply;
+    };
+
+    const Case cases[] = {
+        { "the connection drops half-way",
+          auPath,
+          [&]
+          {
+              auto r = cut (auPath, 0.5);
+              r.reset = true;
+              return r;
+          } },
+        { "a body shorter than its Content-Length",
+          auPath,
+          [&]
+          {
+              auto r = bytesOf (site.getChildFile (auPath));
+              r.contentLength = static_cast<juce::int64> (r.body.getSize()) + 4096;
+              return r;
+          } },
+        { "500", auPath, [] { return Reply::html ("<html><body>500 Internal Server Error</body></html>", 500); } },
+        { "stalls half-way, then closes",
+          auPath,
+          [&]
+          {
+              auto r = cut (auPath, 0.3);
+              r.holdMs = 3000;
+              return r;
+          } },
+        { "stalls before answering, then closes",
+          auPath,
+          []
+          {
+              auto r = Reply::ofKind (Reply::Kind::stall);
+              r.holdMs = 3000;
+              return r;
+          } },
+        // The VST3 comes second: its failure must stop the AU that is already downloaded too.
+        { "the VST3's connection drops half-way",
+          vst3Path,
+          [&]
+          {
+              auto r = cut (vst3Path, 0.5);
+              r.reset = true;
+              return r;
+          } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAnswer (
+            [&c] (const juce::String& path) -> std::optional<Reply>
+            {
+                if (path == "/" + c.path)
+                    return c.reply();
+                return std::nullopt;
+            });
+
+        install ("Korvel");
+        expectFailedWithNothingChanged ("Korvel");
+        EXPECT_TRUE (logOf ("Korvel").contains ("Download failed: " + urlOf (c.path))) << logOf ("Korvel");
+        EXPECT_FALSE (logOf ("Korvel").contains ("ditto")) << logOf ("Korvel");
+    }
+
+    // The site mended, the same install goes through.
+    setAnswer ({});
+    install ("Korvel");
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+    EXPECT_EQ (item ("Korvel").installedVersion, "1.4.2");
+}
+
+// --- Archives that are not the ones the manifest names ------------------------------------------
+
+TEST_F (InstallFaults, AnArchiveWithAnotherHashIsRefusedBeforeUnpacking)
+{
+    startHub();
+
+    // Archives that would install well: the same bundle and version, built again with a file more,
+    // so only the hash tells them from the published ones.
+    auto rebuilt = [&] (const juce::String& sitePath, const juce::String& bundlePath, const juce::String& version)
+    {
+        const auto bundle = work.getChildFile ("rebuilt").getChildFile (bundlePath);
+        bundles::make (bundle, version);
+        bundle.getChildFile ("Contents/Resources/extra.txt").replaceWithText ("not published\n");
+        const auto zip = work.getChildFile ("rebuilt").getChildFile (sitePath.replace ("/", "_"));
+        EXPECT_EQ (
+            runCommand ({ "ditto", "-c", "-k", "--keepParent", bundle.getFullPathName(), zip.getFullPathName() }), "");
+        return zip;
+    };
+
+    struct Case
+    {
+        const char* key;
+        juce::String sitePath;
+        juce::String bundle;
+        juce::String version;
+    };
+
+    const Case cases[] = {
+        { "Korvel", "Korvel/1.4.2/Korvel.component.zip", "Korvel.component", "1.4.2" },
+        { "Korvel", "Korvel/1.4.2/Korvel.vst3.zip", "Korvel.vst3", "1.4.2" },
+        { "Ledra", "Ledra/1.3.0/Orvo Ledra.app.zip", "Orvo Ledra.app", "1.3.0" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.sitePath);
+        publish();
+        refetch();
+        const auto published = site.getChildFile (c.sitePath);
+        const auto other = rebuilt (c.sitePath, c.bundle, c.version);
+        ASSERT_NE (sha256Of (other), sha256Of (published));
+
+        // The manifest still names the published archive's hash.
+        other.copyFileTo (published);
+        install (c.key);
+        expectFailedWithNothingChanged (c.key);
+        EXPECT_TRUE (logOf (c.key).contains ("Checksum failed: " + urlOf (c.sitePath) + "\r\n")) << logOf (c.key);
+        EXPECT_FALSE (logOf (c.key).contains ("ditto")) << logOf (c.key);
+
+        // A manifest without hashes, as older sites write, installs the same archive.
+        replaceArchive (c.sitePath, other, false);
+        install (c.key);
+        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+        EXPECT_EQ (item (c.key).installedVersion, c.version);
+
+        // Put the old bundles back for the next case.
+        for (auto [bundle, from] : { std::pair (au, "1.4.0"), std::pair (vst3, "1.4.0"), std::pair (app, "1.2.0") })
+        {
+            bundle.deleteRecursively();
+            bundles::make (bundle, from, bundle == au ? 5 : 0);
+        }
+        hub->scan();
+    }
+}
+
+// --- Archives made to escape ----------------------------------------------------------------------
+
+TEST_F (InstallFaults, HostileArchivesWriteNothingOutsideTheJobsFolder)
+{
+    startHub();
+    const auto homeName = home.path().getFileName();
+    const auto canary = [&] (const char* name) { return home.path().getChildFile (name); };
+    const juce::String plist = bundles::plist ("1.4.2", "Korvel");
+
+    struct Case
+    {
+        const char* name;
+        juce::String entries; // for hostile-zip.py
+        const char* canary;
+    };
+
+    const auto bundleEntries = "{\"kind\": \"dir\", \"name\": \"Korvel.component\"}, {\"kind\": \"file\", \"name\": "
+                               "\"Korvel.component/Contents/Info.plist\", \"data\": " +
+                               juce::JSON::toString (plist) + "}, ";
+
+    const Case cases[] = {
+        { "an entry that climbs out",
+          "[" + bundleEntries + "{\"kind\": \"file\", \"name\": \"../../" + homeName +
+              "/canary-climb\", \"data\": \"x\"}]",
+          "canary-climb" },
+        { "an absolute entry",
+          "[" + bundleEntries + "{\"kind\": \"file\", \"name\": \"" + canary ("canary-absolute").getFullPathName() +
+              "\", \"data\": \"x\"}]",
+          "canary-absolute" },
+        { "a link to an absolute folder, then a file through it",
+          "[" + bundleEntries + "{\"kind\": \"link\", \"name\": \"Korvel.component/Contents/out\", \"data\": \"" +
+              home.path().getFullPathName() +
+              "\"}, {\"kind\": \"file\", \"name\": \"Korvel.component/Contents/out/canary-link\", \"data\": \"x\"}]",
+          "canary-link" },
+        { "a link that climbs, then a file through it",
+          "[" + bundleEntries +
+              "{\"kind\": \"link\", \"name\": \"Korvel.component/Contents/up\", \"data\": \"../../../../" + homeName +
+              "\"}, {\"kind\": \"file\", \"name\": \"Korvel.component/Contents/up/canary-climbing-link\", "
+              "\"data\": \"x\"}]",
+          "canary-climbing-link" },
+        { "a bomb: 50 KB that claim 4 GiB",
+          "[{\"kind\": \"bomb\", \"name\": \"Korvel.component/Contents/Resources/z\", \"count\": 500, \"size\": "
+          "8388608}]",
+          "" },
+    };
+
+    const auto before = listing (home.path());
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto list = work.getChildFile ("entries.json");
+        const auto zip = work.getChildFile ("hostile.zip");
+        list.replaceWithText (c.entries);
+        zip.deleteFile();
+        ASSERT_EQ (runCommand ({ "python3",
+                                 juce::String (ORVO_TEST_SOURCE_DIR) + "/support/hostile-zip.py",
+                                 zip.getFullPathName(),
+                                 list.getFullPathName() }),
+                   "");
+        ASSERT_LT (zip.getSize(), 64 * 1024);
+
+        replaceArchive ("Korvel/1.4.2/Korvel.component.zip", zip);
+        install ("Korvel");
+
+        expectFailedWithNothingChanged ("Korvel");
+        EXPECT_TRUE (logOf ("Korvel").contains ("ditto: refused")) << logOf ("Korvel");
+
+        if (juce::String (c.canary).isNotEmpty())
+        {
+            EXPECT_FALSE (canary (c.canary).existsAsFile());
+        }
+
+        EXPECT_EQ (listing (home.path()).joinIntoString ("\n"), before.joinIntoString ("\n"));
+    }
+}
+
+TEST_F (InstallFaults, ABundlesOwnRelativeLinksSurviveAnInstall)
+{
+    const auto release = releases.getChildFile ("Korvel/1.4.2/Korvel.component");
+    const auto contents = release.getChildFile ("Contents");
+    ::symlink ("Resources", contents.getChildFile ("Current").getFullPathName().toRawUTF8());
+    ::symlink ("../Resources/presets.txt", contents.getChildFile ("MacOS/presets").getFullPathName().toRawUTF8());
+    ::symlink ("Current/default.txt", contents.getChildFile ("chain.txt").getFullPathName().toRawUTF8());
+    publish();
+    startHub();
+
+    install ("Korvel");
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+    EXPECT_EQ (bundles::digest (au), bundles::digest (release));
+
+    // Each link reads through to the bundle's own file.
+    for (auto* link : { "Resources/default.txt", "MacOS/presets", "chain.txt", "Current/presets.txt" })
+    {
+        SCOPED_TRACE (link);
+        EXPECT_EQ (au.getChildFile ("Contents").getChildFile (link).loadFileAsString(), "version 1.4.2\n");
+    }
+}
+
+// --- A disk that fills ----------------------------------------------------------------------------
+
+// A small file system mounted over one of the plug-in folders, so the copy of a bundle larger than
+// its free space fails half-way.
+class DiskFull : public InstallFaults
+{
+protected:
+    juce::File mounted;
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a small file system needs root";
+
+        // A sample file that cannot be compressed, larger than the whole file system.
+        juce::Random random (42);
+        juce::MemoryBlock samples (2 * 1024 * 1024);
+
+        for (size_t i = 0; i < samples.getSize(); ++i)
+            samples[i] = static_cast<char> (random.nextInt (256));
+
+        for (auto* bundle : { "Korvel/1.4.2/Korvel.component", "Korvel/1.4.2/Korvel.vst3" })
+        {
+            const auto file = releases.getChildFile (bundle).getChildFile ("Contents/Resources/samples.bin");
+            file.getParentDirectory().createDirectory();
+            file.replaceWithData (samples.getData(), samples.getSize());
+        }
+
+        InstallFaults::SetUp();
+    }
+
+    void TearDown() override
+    {
+        unmount();
+        InstallFaults::TearDown();
+    }
+
+    // Mounts 1 MiB over the folder and puts the installed bundle back inside it; "" when it worked.
+    juce::String mountOver (const juce::File& folder, const juce::File& installed)
+    {
+        const auto aside = work.getChildFile ("aside");
+        aside.deleteRecursively();
+
+        if (auto moved = bundles::copy (installed, aside); moved.isNotEmpty())
+            return moved;
+
+        if (auto result = runCommand ({ "mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", folder.getFullPathName() });
+            result.isNotEmpty())
+            return result;
+
+        mounted = folder;
+        return bundles::copy (aside, installed);
+    }
+
+    void unmount()
+    {
+        if (mounted != juce::File())
+            runCommand ({ "umount", mounted.getFullPathName() });
+
+        mounted = juce::File();
+    }
+};
+
+TEST_F (DiskFull, TheInstalledBundleStaysAndNoPartialCopyIsLeft)
+{
+    startHub();
+
+    struct Case
+    {
+        const char* name;
+        juce::File folder;
+        juce::File installed;
+    };
+
+    const Case cases[] = {
+        { "the Components folder", locations::componentsFolder(), au },
+        { "the VST3 folder", locations::vst3Folder(), vst3 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        if (const auto why = mountOver (c.folder, c.installed); why.isNotEmpty())
+            GTEST_SKIP() << "no small file system to fill: " << why;
+
+        hub->scan();
+        const auto before = bundles::digest (c.installed);
+        const auto free = c.folder.getBytesFreeOnVolume();
+        ASSERT_LT (free, 1024 * 1024);
+
+        install ("Korvel");
+        EXPECT_TRUE (logOf ("Korvel").contains ("No space left on device")) << logOf ("Korvel");
+        EXPECT_EQ (bundles::digest (c.installed), before);
+        EXPECT_EQ (hiddenEntries (c.folder), 0);
+        EXPECT_EQ (c.folder.getBytesFreeOnVolume(), free);
+
+        // Logic loads the Audio Unit: when that copy fails, the update failed.
+        if (c.installed == au)
+        {
+            EXPECT_TRUE (item ("Korvel").failed);
+            EXPECT_EQ (item ("Korvel").installedVersion, "1.4.0");
+        }
+
+        unmount();
+    }
+}
+
+// --- The hub's own archive ----------------------------------------------------------------------
+
+TEST_F (SelfUpdateTest, AHubArchiveWithAnotherHashIsRefusedBeforeUnpacking)
+{
+    // Another build of 1.8.0, signed with the maker's key: only the hash tells it from the release.
+    const auto otherReleases = work.getChildFile ("other-releases");
+    const auto otherSite = work.getChildFile ("other-site");
+    bundles::make (otherReleases.getChildFile ("hub/1.8.0/Orvo Hub.app"), "1.8.0", 81);
+    publish (otherReleases, otherSite);
+    const auto other = otherSite.getChildFile ("hub/1.8.0/Orvo Hub.app.zip");
+    const auto oldDigest = bundles::digest (run.app);
+    setAnswer (
+        [&] (const juce::String& p) -> std::optional<Reply>
+        {
+            if (p == "/hub/1.8.0/Orvo%20Hub.app.zip")
+                return bytesOf (other);
+            return std::nullopt;
+        });
+
+    launch();
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "failed");
+    EXPECT_TRUE (run.logText().contains ("Checksum failed: " + manifest.hubUrl + "\n")) << run.logText();
+    EXPECT_EQ (bundles::digest (run.app), oldDigest);
+    EXPECT_EQ (run.leftBeside(), 0);
+    EXPECT_TRUE (run.standInRunning()); // never asked to quit
+
+    // Without a hash, as from an older manifest, the signature alone lets the same archive in.
+    run.write ({});
+    launch();
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "done") << run.logText();
+    EXPECT_TRUE (bundles::digest (run.app).contains ("wave80.dat"));
+}

@@ -1,0 +1,15 @@
+#!/bin/bash
+T=$(mktemp -d /tmp/orvo.XXXXXX)
+get() {  # url size file base span
+  curl -fsSL "$1" -o "$3" & CP=$!
+  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$3" 2>/dev/null || echo 0); [ "$2" -gt 0 ] && echo "[ $(( $4 + S * $5 / $2 ))%]"; sleep 0.4; done
+  wait $CP || { echo "Download failed: $1"; exit 1; }
+}
+get 'https://hub.velquor.com/Ledra/1.3.0/Orvo Ledra.app.zip' 987654 "$T/a.zip" 0 90
+[ "$(shasum -a 256 "$T/a.zip" | cut -d' ' -f1)" = 'a4e624d686e03ed2767c0abd85c14426b0b1157d2ce81d27bb4fe4f6f01d688a' ] || { echo "Checksum failed: "'https://hub.velquor.com/Ledra/1.3.0/Orvo Ledra.app.zip'; exit 1; }
+ditto -x -k "$T/a.zip" "$T/x" || exit 1
+mkdir -p "$HOME/Applications"
+{ [ -e '/Users/sam/Applications/Orvo Ledra.app' ] || [ ! -e '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' ] || mv '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' '/Users/sam/Applications/Orvo Ledra.app'; }; rm -rf '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'* '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; { ditto "$T/x/Orvo Ledra.app" '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ && /bin/bash -c '{ [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch '/Users/sam/Applications/Orvo Ledra.app' '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; } || { rm -rf '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$; exit 1; }; rm -rf '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'
+rm -rf "$T"
+echo "[100%]"
+echo "Installed Orvo Ledra "'1.3.0'

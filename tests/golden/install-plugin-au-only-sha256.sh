@@ -1,0 +1,16 @@
+#!/bin/bash
+T=$(mktemp -d /tmp/orvo.XXXXXX)
+get() {  # url size file base span
+  curl -fsSL "$1" -o "$3" & CP=$!
+  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$3" 2>/dev/null || echo 0); [ "$2" -gt 0 ] && echo "[ $(( $4 + S * $5 / $2 ))%]"; sleep 0.4; done
+  wait $CP || { echo "Download failed: $1"; exit 1; }
+}
+get 'https://hub.velquor.com/Halvern/2.0.1/Halvern.component.zip' 0 "$T/au.zip" 0 90
+[ "$(shasum -a 256 "$T/au.zip" | cut -d' ' -f1)" = 'fd61a03af4f77d870fc21e05e7e80678095c92d808cfb3b5c279ee04c74aca13' ] || { echo "Checksum failed: "'https://hub.velquor.com/Halvern/2.0.1/Halvern.component.zip'; exit 1; }
+C="$HOME/Library/Audio/Plug-Ins/Components"; V="$HOME/Library/Audio/Plug-Ins/VST3"; mkdir -p "$C" "$V"
+ditto -x -k "$T/au.zip" "$T/x" || exit 1
+{ [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; rm -rf "$C/.Halvern.component.orvo-new."* "$C/.Halvern.component.orvo-old"; { ditto "$T/x/Halvern.component" "$C/.Halvern.component.orvo-new."$$ && /bin/bash -c '{ [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Halvern.component" "$C/.Halvern.component.orvo-new."$$ "$C/.Halvern.component.orvo-old"; } || { rm -rf "$C/.Halvern.component.orvo-new."$$; exit 1; }; rm -rf "$C/.Halvern.component.orvo-old"
+killall -9 AudioComponentRegistrar >/dev/null 2>&1
+rm -rf "$T"
+echo "[100%]"
+echo "Installed Halvern "'2.0.1'

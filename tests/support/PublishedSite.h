@@ -1,0 +1,130 @@
+#pragma once
+
+#include "hub/Hub.h"
+#include "hub/Locations.h"
+#include "support/Bundles.h"
+#include "support/HubTestUtils.h"
+#include "support/LoopbackServer.h"
+#include "support/SiteSetting.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+// Runs a command to its end: "" when it exited 0, else its output and exit status.
+inline juce::String runCommand (const juce::StringArray& args)
+{
+    juce::ChildProcess child;
+    if (!child.start (args))
+        return "(could not start " + args[0] + ")";
+    auto out = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+    return child.getExitCode() == 0 ? juce::String() : out + " (exit " + juce::String (child.getExitCode()) + ")";
+}
+
+// A temporary home, a releases folder that orvo-publish turns into a site served on 127.0.0.1,
+// and a hub pointed at it: installs through the whole chain, with the real curl and the ditto
+// layer. A test can answer requests itself, before the site folder does.
+class PublishedSiteTest : public ::testing::Test
+{
+protected:
+    using Reply = LoopbackServer::Reply;
+    using Answer = std::function<std::optional<Reply> (const juce::String& path)>;
+
+    TempHome home;
+    juce::File work{ juce::File::createTempFile ("orvo-site") };
+    juce::File releases{ work.getChildFile ("releases") };
+    juce::File site{ work.getChildFile ("site") };
+    std::unique_ptr<LoopbackServer> server;
+    std::unique_ptr<SiteSetting> setting;
+    std::unique_ptr<HubComponent> hub;
+    juce::StringArray messages;
+
+    void TearDown() override
+    {
+        hub.reset();
+        server.reset();
+        work.deleteRecursively();
+    }
+
+    void publish (const juce::StringArray& extra = {})
+    {
+        site.deleteRecursively();
+        juce::StringArray args{ ORVO_PUBLISH_TOOL, "build", releases.getFullPathName(), site.getFullPathName() };
+        args.addArray (extra);
+        ASSERT_EQ (runCommand (args), "");
+    }
+
+    void serve()
+    {
+        server = std::make_unique<LoopbackServer> (
+            [this] (const juce::String& path)
+            {
+                std::optional<Reply> reply;
+                {
+                    std::lock_guard<std::mutex> lock (answerLock);
+                    if (answer)
+                        reply = answer (path);
+                }
+                return reply.has_value() ? *reply : Reply::fromFolder (site, path);
+            });
+        setting = std::make_unique<SiteSetting> (server->baseUrl());
+    }
+
+    void setAnswer (Answer a)
+    {
+        std::lock_guard<std::mutex> lock (answerLock);
+        answer = std::move (a);
+    }
+
+    void startHub()
+    {
+        hub = std::make_unique<HubComponent>();
+        ASSERT_TRUE (runUntil ([&] { return !hub->fetching; }));
+        ASSERT_TRUE (hub->manifestOk);
+    }
+
+    HubItem& item (const char* key)
+    {
+        for (auto& i : hub->items)
+            if (i.key == key)
+                return i;
+        throw std::runtime_error ("no such item");
+    }
+
+    // Runs the message loop until no item is busy, noting every new status message.
+    void waitForJobs (int timeoutMs = 60000)
+    {
+        auto noteMessage = [&]
+        {
+            if (messages.isEmpty() || messages[messages.size() - 1] != hub->statusMessage)
+                messages.add (hub->statusMessage);
+        };
+
+        noteMessage();
+        const bool settled = runUntil (
+            [&]
+            {
+                noteMessage();
+                return std::none_of (hub->items.begin(), hub->items.end(), [] (auto& i) { return i.busy; });
+            },
+            timeoutMs);
+        noteMessage();
+        ASSERT_TRUE (settled);
+    }
+
+    juce::String logOf (const char* key) { return HubComponent::logFor (item (key)).loadFileAsString(); }
+
+    // Hidden entries of a folder: copies under way or left behind by a switch.
+    static int hiddenEntries (const juce::File& folder)
+    {
+        return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*");
+    }
+
+private:
+    std::mutex answerLock;
+    Answer answer;
+};
