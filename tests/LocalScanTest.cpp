@@ -309,6 +309,14 @@ INSTANTIATE_TEST_SUITE_P (
                   text ("<plist><dict><key>CFBundleShortVersionString</key><string>1.7</string>"
                         "<key>CFBundleName</key><string>&#x3AB"),
                   "" },
+        PlistRow{ "unknownReferenceThatIsMarkup", text ("<k>&<l>&#x;"), "" },
+        PlistRow{ "referenceOutsideUnicode",
+                  text (plistWithDict ("<key>CFBundleShortVersionString</key><string>1.8&#4294967295;</string>")),
+                  "" },
+        PlistRow{ "plainReferences",
+                  text (plistWithDict ("<key>CFBundleShortVersionString</key>"
+                                       "<string>&#49;.&#x39;&amp;&lt;&gt;&quot;&apos;</string>")),
+                  "1.9&<>\"'" },
         PlistRow{ "instructionInsideAnElementAtAll",
                   text (plistWithDict ("<?x?><key>CFBundleShortVersionString</key><string>1.5</string>")),
                   "" }),
