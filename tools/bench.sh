@@ -71,7 +71,14 @@ for _ in 1 2 3 4 5; do
     server_pid=""
 done
 
-if [ -n "$port" ] && orvo_start_xvfb --own && "$build/tests/orvohub_wm_close" --intern; then
+xvfb_ok=0
+if [ -n "$port" ] && orvo_start_xvfb --own; then
+    xvfb_ok=1
+fi
+# Starting Xvfb sets an EXIT trap of its own; cleanup replaces it and stops Xvfb and the server.
+trap cleanup EXIT
+
+if [ "$xvfb_ok" -eq 1 ] && "$build/tests/orvohub_wm_close" --intern; then
     python3 tools/bench-app.py "$hub_app" "$bare_app" "http://127.0.0.1:$port" "$template" "$apps" ||
         echo "bench: the launches were not timed" >&2
 else
