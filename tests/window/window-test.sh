@@ -40,9 +40,12 @@ ok() { echo "ok: $*"; }
 note() { echo "note: $*"; }
 
 # Under ThreadSanitizer the hub's window never gets its size hints and misses a close request sent
-# as soon as it shows, with no report from the sanitizer: JUCE's X11 set-up runs late there. Those
-# two checks are skipped in that build tree only (ORVO_WINDOW_TSAN=1 from CTest).
+# as soon as it shows, and quitting can take several seconds, with no report from the sanitizer.
+# In that build tree only (ORVO_WINDOW_TSAN=1 from CTest) those two checks are skipped and the hub
+# has 30 s to end instead of 5.
 tsan=${ORVO_WINDOW_TSAN:-0}
+quit_tenths=50
+[ "$tsan" = 1 ] && quit_tenths=300
 # Ends the test at once; the EXIT trap still cleans up.
 abort() {
     fail "$*"
@@ -173,7 +176,7 @@ wait_for_window() {
 }
 
 # Asks hub $1 to quit by $2 (SIGTERM, SIGINT or WM_DELETE_WINDOW, sent to window $3) and checks
-# it ends within 5 s with status 0 and takes its window along.
+# it ends within 5 s (see quit_tenths) with status 0 and takes its window along.
 check_quit() {
     local pid=$1 how=$2 win=$3 status
     case "$how" in
@@ -185,8 +188,8 @@ check_quit() {
             fi
             ;;
     esac
-    if ! ended_within "$pid" 50; then
-        fail "the hub is still running 5 s after $how"
+    if ! ended_within "$pid" "$quit_tenths"; then
+        fail "the hub is still running $((quit_tenths / 10)) s after $how"
         return
     fi
     wait "$pid"

@@ -19,16 +19,25 @@ const char* pasteHelp =
     "it's always there.";
 
 // What another program gets when it pastes: xclip asks the hub over X, so the message loop
-// runs meanwhile to answer.
+// runs meanwhile to answer. Its output is read only once it has ended: reading earlier blocks the
+// loop it waits for. Under load a request sometimes goes unanswered for good; a stuck xclip is
+// ended and the paste asked again.
 juce::String pastedByAnotherProgram()
 {
-    juce::ChildProcess xclip;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        juce::ChildProcess xclip;
 
-    if (!xclip.start (juce::StringArray{ "xclip", "-o", "-selection", "clipboard" }))
-        return "(xclip did not start)";
+        if (!xclip.start (juce::StringArray{ "xclip", "-o", "-selection", "clipboard" }))
+            return "(xclip did not start)";
 
-    runUntil ([&] { return !xclip.isRunning(); }, 10000);
-    return xclip.readAllProcessOutput();
+        if (runUntil ([&] { return !xclip.isRunning(); }, 10000))
+            return xclip.readAllProcessOutput();
+
+        xclip.kill();
+    }
+
+    return "(xclip got no answer)";
 }
 
 juce::AlertWindow* shownAlert()
