@@ -21,8 +21,6 @@ bundle=$(cd "$(dirname "$app")/../.." && pwd)
 . "$repo/tools/xvfb.sh"
 
 title='Orvo Hub'
-lock_file="/var/tmp/juceAppLock_$title"
-[ -d /var/tmp ] || lock_file="/tmp/juceAppLock_$title"
 W=1280
 H=900
 
@@ -179,13 +177,6 @@ export PATH="$bundle/Contents/Resources/bin:$repo/platform/linux/bin:$here/bin:$
 # --- the hub ----------------------------------------------------------------------------------
 "$intern_helper" --intern || abort "$intern_helper --intern failed"
 
-# Another checkout's tests or demo may be running a hub; the single-instance lock is per machine.
-for i in $(seq 1 120); do
-    holders=$(lslocks -n -o PID,PATH 2>/dev/null | awk -v path="$lock_file" '{ pid = $1; sub(/^ *[0-9]+ +/, ""); if ($0 == path) print pid }')
-    [ -z "$holders" ] && break
-    [ "$i" -eq 120 ] && abort "another Orvo Hub (pid $holders) still holds $lock_file after 60 s"
-    sleep 0.5
-done
 
 xdotool mousemove 0 0
 "$app" >"$artefacts/hub.log" 2>&1 &

@@ -19,8 +19,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/xvfb.sh"
 
 title='Orvo Hub'
-lock_file="/var/tmp/juceAppLock_$title"
-[ -d /var/tmp ] || lock_file="/tmp/juceAppLock_$title"
 hub=
 fixture_home=
 
@@ -60,13 +58,6 @@ mkdir -p "$artefacts" || abort "cannot make $artefacts"
 shot="$artefacts/paint-window.png"
 rm -f "$shot" "$artefacts/paint-headless.png" "$artefacts/paint-window.log"
 
-# Another checkout's hub may hold the single-instance lock, which is one per machine.
-for i in $(seq 1 120); do
-    holders=$(lslocks -n -o PID,PATH 2>/dev/null | awk -v path="$lock_file" '{ pid = $1; sub(/^ *[0-9]+ +/, ""); if ($0 == path) print pid }')
-    [ -z "$holders" ] && break
-    [ "$i" -eq 120 ] && abort "another Orvo Hub (pid $holders) still holds $lock_file after 60 s"
-    sleep 0.5
-done
 
 # Keep the pointer off the window, so no row is hovered.
 xdotool mousemove 0 0 2>/dev/null

@@ -27,9 +27,6 @@ width=1280
 height=$((900 + menu_bar))
 min_size="1040 $((620 + menu_bar))"
 max_size="2000 $((1400 + menu_bar))"
-# JUCE's single-instance lock: one per machine, whatever HOME is.
-lock_file="/var/tmp/juceAppLock_$title"
-[ -d /var/tmp ] || lock_file="/tmp/juceAppLock_$title"
 
 failures=0
 fail() {
@@ -103,22 +100,6 @@ rm -f "$artefacts"/window*.log "$artefacts/window.png"
 # A window manager interns these before any client starts; on a bare Xvfb nothing does, and
 # JUCE then opens its window without WM_DELETE_WINDOW.
 "$close_helper" --intern || abort "$close_helper --intern failed"
-
-lock_holders() {
-    lslocks -n -o PID,PATH 2>/dev/null | awk -v path="$lock_file" '{ pid = $1; sub(/^ *[0-9]+ +/, ""); if ($0 == path) print pid }'
-}
-
-# Another checkout's tests or demo may be running the hub on this machine; the lock is shared.
-wait_for_lock() {
-    local i holders
-    for i in $(seq 1 120); do
-        holders=$(lock_holders)
-        [ -z "$holders" ] && return 0
-        [ "$i" -eq 1 ] && note "waiting for the Orvo Hub already running as pid $holders to end"
-        sleep 0.5
-    done
-    abort "another Orvo Hub (pid $holders) still holds $lock_file after 60 s"
-}
 
 launch() {
     "$app" >>"$artefacts/window-$1.log" 2>&1 &
@@ -222,7 +203,6 @@ check_resize() {
 echo "Xvfb $DISPLAY ${screen_w}x${screen_h}, HOME=$HOME"
 
 # --- first run: the window, a second launch, SIGTERM -----------------------------------------
-wait_for_lock
 launch first
 first=$hub
 wait_for_window "$first"
@@ -296,7 +276,6 @@ check_quit "$first" SIGTERM "$window"
 quit_ways="SIGINT WM_DELETE_WINDOW"
 [ "$tsan" = 1 ] && quit_ways=SIGINT && note "ThreadSanitizer build: WM_DELETE_WINDOW is not checked"
 for how in $quit_ways; do
-    wait_for_lock
     launch "$how"
     wait_for_window "$hub"
     check_quit "$hub" "$how" "$window"
