@@ -60,7 +60,7 @@ void loadLargePictures (std::vector<HubItem>& items)
     // each decode is independent: they share the cores, and the items are filled in only once
     // every thread has joined, so no other thread ever touches them.
     std::vector<juce::Image> pictures (resources.size());
-    std::atomic<size_t> next { 0 };
+    std::atomic<size_t> next{ 0 };
     const auto work = [&]
     {
         for (auto i = next++; i < resources.size(); i = next++)

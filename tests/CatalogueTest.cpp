@@ -67,7 +67,8 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
     const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
 
     for (int y = 0; y < a.getHeight(); ++y)
-        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), static_cast<size_t> (a.getWidth() * da.pixelStride)) != 0)
+        if (std::memcmp (
+                da.getLinePointer (y), db.getLinePointer (y), static_cast<size_t> (a.getWidth() * da.pixelStride)) != 0)
             return false;
 
     return true;
