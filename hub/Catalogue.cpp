@@ -3,6 +3,10 @@
 #include "BinaryData.h"
 #include "hub/CatalogueData.h"
 
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 namespace
 {
 struct Resource
@@ -46,13 +50,44 @@ void addCatalogueRow (std::vector<HubItem>& items,
 
 void loadLargePictures (std::vector<HubItem>& items)
 {
-    for (auto& item : items)
-    {
-        const auto resource = namedResource (item.key.toLowerCase() + "_big_jpg");
+    std::vector<Resource> resources;
+    resources.reserve (items.size());
 
-        if (resource.data != nullptr)
-            item.picture = decode (resource);
+    for (auto& item : items)
+        resources.push_back (namedResource (item.key.toLowerCase() + "_big_jpg"));
+
+    // Decoding the large pictures is most of what the window costs before its first frame, and
+    // each decode is independent: they share the cores, and the items are filled in only once
+    // every thread has joined, so no other thread ever touches them.
+    std::vector<juce::Image> pictures (resources.size());
+    std::atomic<size_t> next{ 0 };
+    const auto work = [&]
+    {
+        for (auto i = next++; i < resources.size(); i = next++)
+            pictures[i] = decode (resources[i]);
+    };
+
+    const auto cores = static_cast<size_t> (juce::jmax (1, juce::SystemStats::getNumCpus()));
+    std::vector<std::thread> helpers;
+
+    try
+    {
+        for (size_t i = 1; i < juce::jmin (cores, resources.size()); ++i)
+            helpers.emplace_back (work);
     }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: this one decodes what is left.
+    }
+
+    work();
+
+    for (auto& helper : helpers)
+        helper.join();
+
+    for (size_t i = 0; i < items.size(); ++i)
+        if (resources[i].data != nullptr)
+            items[i].picture = pictures[i];
 }
 
 std::vector<HubItem> makeCatalogue()

@@ -1,35 +1,97 @@
 #include "hub/ProgressMarkers.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+namespace
+{
+bool continuationByte (char c)
+{
+    return (static_cast<unsigned char> (c) & 0xc0) == 0x80;
+}
+
+size_t characterCount (const std::string& bytes)
+{
+    return static_cast<size_t> (
+        std::count_if (bytes.begin(), bytes.end(), [] (char c) { return !continuationByte (c); }));
+}
+} // namespace
 
 std::vector<int> ProgressMarkers::add (const juce::String& chunk)
 {
     std::vector<int> reported;
-    pending += chunk;
 
-    for (int end = pending.indexOf ("%]"); end >= 0; end = pending.indexOf ("%]"))
+    // Kept as UTF-8 bytes: the markers are ASCII, and a long output then costs one pass instead
+    // of a search of everything that waits on every piece.
+    pending.append (chunk.toRawUTF8(), chunk.getNumBytesAsUTF8());
+    const char* text = pending.data();
+    const auto size = pending.size();
+    size_t from = std::min (searched, size);
+    size_t consumed = 0;
+
+    for (;;)
     {
-        const auto open = pending.substring (0, end).lastIndexOfChar ('[');
+        const auto* hit = static_cast<const char*> (std::memchr (text + from, '%', size - from));
 
-        if (open >= 0)
+        if (hit == nullptr)
+            break;
+
+        const auto end = static_cast<size_t> (hit - text);
+
+        if (end + 1 >= size)
+            break;
+
+        if (text[end + 1] != ']')
         {
-            const auto value = std::atoi (pending.substring (open + 1, end).trim().toRawUTF8());
+            from = end + 1;
+            continue;
+        }
+
+        // The last "[" since the previous marker opens this one.
+        for (auto open = end; open > consumed; --open)
+        {
+            if (text[open - 1] != '[')
+                continue;
+
+            const auto inside = juce::String::fromUTF8 (text + open, static_cast<int> (end - open));
+            const auto value = std::atoi (inside.trim().toRawUTF8());
 
             if (value != last && value >= 0 && value <= 100)
             {
                 reported.push_back (value);
                 last = value;
             }
+
+            break;
         }
 
-        pending = pending.substring (end + 2);
+        consumed = from = end + 2;
     }
 
-    if (pending.length() > 4000)
-        pending = pending.getLastCharacters (200);
+    pending.erase (0, consumed);
 
+    // Only more bytes than that can be more characters than that; the cut keeps whole ones.
+    if (pending.size() > 4000 && characterCount (pending) > 4000)
+    {
+        size_t keep = pending.size();
+
+        for (int characters = 0; characters < 200 && keep > 0;)
+            if (!continuationByte (pending[--keep]))
+                ++characters;
+
+        pending.erase (0, keep);
+    }
+
+    // What waits holds no whole marker; its last byte may be a "%" whose "]" comes next.
+    searched = pending.empty() ? 0 : pending.size() - 1;
     return reported;
+}
+
+int ProgressMarkers::pendingLength() const
+{
+    return static_cast<int> (characterCount (pending));
 }
 
 juce::String withCrLf (const juce::String& chunk, bool& previousEndedWithCr)

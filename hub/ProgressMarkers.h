@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
 #include <vector>
 
 // Finds the "[ 45%]" markers in a script's output as it arrives in pieces. A marker may be split
@@ -13,10 +14,11 @@ public:
     std::vector<int> add (const juce::String& chunk);
 
     int lastReported() const { return last; }
-    int pendingLength() const { return pending.length(); }
+    int pendingLength() const; // in characters
 
 private:
-    juce::String pending;
+    std::string pending; // UTF-8
+    size_t searched = 0; // bytes of pending already searched for a marker's end
     int last = -1;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <ostream>
 
@@ -55,6 +56,54 @@ TEST (Catalogue, TenItemsInListOrder)
     const auto& script = items.back();
     EXPECT_TRUE (script.thumbnail.isNull());
     EXPECT_TRUE (script.picture.isNull());
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getFormat() != b.getFormat() || a.getBounds() != b.getBounds())
+        return false;
+
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (
+                da.getLinePointer (y), db.getLinePointer (y), static_cast<size_t> (a.getWidth() * da.pixelStride)) != 0)
+            return false;
+
+    return true;
+}
+
+// The large pictures are decoded side by side: each must still land on the item whose key names
+// it, whatever the order, with unknown keys in between and an item already holding a picture.
+TEST (Catalogue, LargePicturesLandOnTheirOwnItems)
+{
+    const char* keys[] = { "Ledra", "DrumWisp", "Korvel", "nothing", "korvel", "Movane", "Darrow" };
+    std::vector<HubItem> items;
+
+    for (auto* key : keys)
+        addCatalogueRow (items, key, key, {}, "plugin", nullptr, 0);
+
+    const juce::Image kept (juce::Image::RGB, 3, 2, true);
+    items[3].picture = kept;
+    loadLargePictures (items);
+
+    for (auto& item : items)
+    {
+        SCOPED_TRACE (item.key);
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource ((item.key.toLowerCase() + "_big_jpg").toRawUTF8(), size);
+
+        if (data == nullptr)
+            continue;
+
+        ASSERT_TRUE (item.picture.isValid());
+        EXPECT_TRUE (samePixels (item.picture, juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (size))));
+    }
+
+    EXPECT_TRUE (items[1].picture.isNull());
+    EXPECT_EQ (items[3].picture, kept);
+    EXPECT_FALSE (items[2].picture == items[4].picture); // one decode each, not a shared image
 }
 
 // The pictures compiled in for the nine products, looked up the way the hub looks them up.

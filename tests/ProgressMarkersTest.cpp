@@ -181,3 +181,78 @@ TEST (ProgressMarkers, MalformedOutputStillGivesItsMarkers)
         EXPECT_EQ (all, (std::vector<int>{ 0, 1 }));
     }
 }
+
+namespace
+{
+// The markers as first written: the whole waiting text searched again on every piece.
+class ReferenceMarkers
+{
+public:
+    std::vector<int> add (const juce::String& chunk)
+    {
+        std::vector<int> reported;
+        pending += chunk;
+
+        for (int end = pending.indexOf ("%]"); end >= 0; end = pending.indexOf ("%]"))
+        {
+            const auto open = pending.substring (0, end).lastIndexOfChar ('[');
+
+            if (open >= 0)
+            {
+                const auto value = std::atoi (pending.substring (open + 1, end).trim().toRawUTF8());
+
+                if (value != last && value >= 0 && value <= 100)
+                {
+                    reported.push_back (value);
+                    last = value;
+                }
+            }
+
+            pending = pending.substring (end + 2);
+        }
+
+        if (pending.length() > 4000)
+            pending = pending.getLastCharacters (200);
+
+        return reported;
+    }
+
+    juce::String pending;
+    int last = -1;
+};
+} // namespace
+
+// Random output of markers, near-markers, noise and characters of several bytes, cut into random
+// pieces: the reports and what waits are those of the plain search.
+TEST (ProgressMarkers, AgreesWithThePlainSearchOnRandomOutput)
+{
+    const juce::StringArray atoms{ "[", "%", "]",  "%]", "[ 4", "5",      "0",   "100",
+                                   " ", "x", "\n", "é",  "✓",   "[ 12%]", "[x%]" };
+    juce::Random random (20261230);
+
+    for (int run = 0; run < 200; ++run)
+    {
+        juce::String output;
+        const int atomsInRun = random.nextInt (run % 10 == 0 ? 3000 : 300);
+
+        // Every tenth run is long and mostly noise, so the cut to 200 characters happens too.
+        for (int i = 0; i < atomsInRun; ++i)
+            output << (run % 10 == 0 && random.nextInt (50) != 0 ? juce::String ("noise é ")
+                                                                 : atoms[random.nextInt (atoms.size())]);
+
+        ProgressMarkers markers;
+        ReferenceMarkers reference;
+
+        for (int at = 0; at < output.length();)
+        {
+            const int n = 1 + random.nextInt (120);
+            const auto piece = output.substring (at, at + n);
+            at += n;
+
+            SCOPED_TRACE (juce::String (run) + " at " + juce::String (at));
+            ASSERT_EQ (markers.add (piece), reference.add (piece));
+            ASSERT_EQ (markers.pendingLength(), reference.pending.length());
+            ASSERT_EQ (markers.lastReported(), reference.last);
+        }
+    }
+}
