@@ -56,9 +56,9 @@ void loadLargePictures (std::vector<HubItem>& items)
     for (auto& item : items)
         resources.push_back (namedResource (item.key.toLowerCase() + "_big_jpg"));
 
-    // Decoding the large pictures is most of what the window costs before its first frame, and
-    // each decode is independent: they share the cores, and the items are filled in only once
-    // every thread has joined, so no other thread ever touches them.
+    // The decodes are a good part of what the window costs before its first frame, and each is
+    // independent, so they share the cores. Items are filled in only once every thread has
+    // joined: no other thread ever touches them.
     std::vector<juce::Image> pictures (resources.size());
     std::atomic<size_t> next{ 0 };
     const auto work = [&]
