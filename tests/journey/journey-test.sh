@@ -405,7 +405,12 @@ check "no row offers an install" eval '! red_button 0 && ! red_button 1 && ! red
 
 # --- 8. the "···" menu opens the last install log -----------------------------------------------
 click 1244 "$(button_y 1)"
-sleep 1
+# Keys sent before the menu's own window shows go to the main window instead.
+for _ in $(seq 1 75); do
+    xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && break
+    sleep 0.2
+done
+sleep 0.5
 import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) item-menu)" 2>/dev/null
 step=$((step + 1))
 # The keys pass over the greyed-out entries: the third live one is the log.
