@@ -9,7 +9,10 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev
     libasound2-dev libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev googletest libbenchmark-dev
-    clang-format clang libclang-rt-14-dev
+    clang-format
+    # g++ brings the sanitizer runtimes of make test SANITIZE=...; make fuzz needs clang's own,
+    # and llvm's symbolizer names the functions in a crash's stack.
+    clang libclang-rt-14-dev llvm
     xvfb xauth xdotool x11-utils xclip xdg-utils imagemagick fonts-dejavu-core procps
     python3 curl zip unzip openssl perl mount
     nodejs

@@ -230,7 +230,8 @@ park() {
     xdotool mousemove $((wx + 100)) $((wy + 600))
 }
 
-# Polls screenshots until the condition holds, for up to $1 seconds.
+# Polls screenshots until the condition holds, for up to $1 seconds. A click waits 15: a hub that
+# is slow to paint, sanitized or on a busy machine, can take seconds to read its input.
 within() {
     local seconds=$1 end
     shift
@@ -276,7 +277,7 @@ check "the footer reads Ready" footer_reads "Ready"
 
 # --- 2. tabs and the search narrow the list -----------------------------------------------------
 click 100 134
-within 5 tab_selected 1 || fail "Plugins did not become the selected tab"
+within 15 tab_selected 1 || fail "Plugins did not become the selected tab"
 park
 snap
 keep plugins-tab
@@ -284,14 +285,14 @@ check "Plugins: eight rows fit, no scroll bar" eval '! has 1271 95 5 780 "$thumb
 check "Plugins: All is no longer selected" eval '! tab_selected 0'
 
 click 100 164
-within 5 tab_selected 2 || fail "Scripts did not become the selected tab"
+within 15 tab_selected 2 || fail "Scripts did not become the selected tab"
 park
 snap
 keep scripts-tab
 check "Scripts: one row, closed by the rule at 188" eval 'rule_at 188 && no_rule_at 284'
 
 click 100 194
-within 5 tab_selected 3 || fail "Updates did not become the selected tab"
+within 15 tab_selected 3 || fail "Updates did not become the selected tab"
 park
 snap
 keep updates-tab
@@ -299,27 +300,27 @@ check "Updates: four rows (Korvel, Halvern, Darrow, Orvo Ledra)" eval 'rule_at 4
 check "Updates: every row offers its update" eval 'red_button 0 && red_button 1 && red_button 2 && red_button 3'
 
 click 100 104
-within 5 tab_selected 0 || fail "All did not become the selected tab"
+within 15 tab_selected 0 || fail "All did not become the selected tab"
 click 850 26
 xdotool type --delay 50 "HAL"
-within 5 eval 'rule_at 188 && no_rule_at 284' || fail "the search 'HAL' did not narrow the list to one row"
+within 15 eval 'rule_at 188 && no_rule_at 284' || fail "the search 'HAL' did not narrow the list to one row"
 park
 snap
 keep search
 check "the search keeps Halvern, still to install" eval 'status_red 0 && red_button 0'
 xdotool mousemove $((wx + 850)) $((wy + 26)) click 1 key ctrl+a BackSpace
-within 5 rule_at 284 || fail "clearing the search did not bring the list back"
+within 15 rule_at 284 || fail "clearing the search did not bring the list back"
 
 # --- 3. a row opens its detail page, the back link closes it -------------------------------------
 click 286 140
-within 5 no_rule_at 188 || fail "a click on Korvel's picture opened no detail page"
+within 15 no_rule_at 188 || fail "a click on Korvel's picture opened no detail page"
 snap
 keep detail
 check "the detail page covers the list with its background" eval 'is_px 205 188 "$bg" && is_px 205 700 "$bg"'
 check "the sidebar stays beside it" tab_selected 0
 
 click 281 90
-within 5 rule_at 188 || fail "the back link did not bring the list back"
+within 15 rule_at 188 || fail "the back link did not bring the list back"
 park
 snap
 keep back-to-list
@@ -343,7 +344,7 @@ check "Halvern's log says what was installed" grep -q "Installed Halvern 2.0.0" 
 read -r first last < <(span "$(button_y 0)" 900 1219 "$red")
 [ -n "${first:-}" ] || abort "found no Update button on Korvel's row"
 click $((first - 8 - 20)) "$(button_y 0)"
-within 5 eval '! is_px 100 600 "$side"' || fail "What's new opened no panel"
+within 15 eval '! is_px 100 600 "$side"' || fail "What's new opened no panel"
 snap
 keep whats-new
 dimmed=$(px 100 600)
@@ -351,12 +352,12 @@ check "the window is dimmed around the card (the sidebar reads $dimmed)" \
     eval '[ $((16#${dimmed:0:2})) -lt $((16#${side:0:2})) ]'
 check "the card is drawn in the middle" is_px 345 450 202022
 click 100 800
-within 5 is_px 100 600 "$side" || fail "a click outside the card did not close the panel"
+within 15 is_px 100 600 "$side" || fail "a click outside the card did not close the panel"
 keep notes-closed
 
 # --- 6. Copy script ------------------------------------------------------------------------------
 click 100 164
-within 5 tab_selected 2 || fail "Scripts did not become the selected tab"
+within 15 tab_selected 2 || fail "Scripts did not become the selected tab"
 click 1195 "$(button_y 0)"
 copied="Drum Wisp copied to the clipboard (also saved in the Drum Wisp folder)."
 within 10 footer_reads "$copied" || fail "the footer never read \"$copied\""
@@ -389,7 +390,7 @@ fi
 
 # --- 7. Update all (3) updates the rest ----------------------------------------------------------
 click 100 104
-within 5 tab_selected 0 || fail "All did not become the selected tab"
+within 15 tab_selected 0 || fail "All did not become the selected tab"
 click 1245 26
 park
 within 60 eval '[ "$(version_of "$components/Korvel.component")" = 1.1.0 ] &&
@@ -404,7 +405,12 @@ check "no row offers an install" eval '! red_button 0 && ! red_button 1 && ! red
 
 # --- 8. the "···" menu opens the last install log -----------------------------------------------
 click 1244 "$(button_y 1)"
-sleep 1
+# Keys sent before the menu's own window shows go to the main window instead.
+for _ in $(seq 1 75); do
+    xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && break
+    sleep 0.2
+done
+sleep 0.5
 import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) item-menu)" 2>/dev/null
 step=$((step + 1))
 # The keys pass over the greyed-out entries: the third live one is the log.

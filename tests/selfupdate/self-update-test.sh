@@ -110,17 +110,36 @@ start_hub() {
     ORVO_SITE_URL="http://127.0.0.1:$port" "$installed/Contents/MacOS/Orvo Hub" >>"$artefacts/self-update-hub.log" 2>&1 &
     hub=$!
     window=$(wait_window "$hub") || abort "the hub opened no window (is another Orvo Hub running on this machine?)"
-    # The start-up fetch has to come back before the menu offers the update.
-    sleep 2
+    # The start-up fetch has to come back before the menu offers the update; a sanitized hub on a
+    # busy machine takes seconds more than a plain one, so wait for the offer itself.
+    for _ in $(seq 1 60); do
+        offers_update && return 0
+        sleep 0.5
+    done
+    abort "the hub never offered the update in its sidebar"
+}
+shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$artefacts/self-update-$1.png" 2>/dev/null; }
+# Whether the sidebar offers the update: its hub line is red where the design draws it.
+offers_update() {
+    local red
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    shot now
+    red=$(convert "$artefacts/self-update-now.png" -crop "150x20+34+$((menu_bar + 330))" +repage -format '%c' histogram:info:- 2>/dev/null \
+        | grep -ciE '#(D9452B|D[0-9A-F]4[0-9A-F]2[0-9A-F])' || true)
+    [ "${red:-0}" -gt 0 ]
 }
 # Updates > Update Orvo Hub, with the mouse and the keyboard as a user would.
 start_update_from_menu() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove $((X + 30)) $((Y + menu_bar / 2)) click 1
-    sleep 0.7
+    # Keys sent before the menu's own window shows go to the main window instead.
+    for _ in $(seq 1 100); do
+        xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && break
+        sleep 0.2
+    done
+    sleep 0.3
     xdotool key Down Down Down Return
 }
-shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$artefacts/self-update-$1.png" 2>/dev/null; }
 
 # --- The update itself ---------------------------------------------------------------------------
 install_old
@@ -176,17 +195,18 @@ refuse() { # name [log text]
     [ "$status" = failed ] && ok "$1: the status file says failed" || fail "$1: status is '$status'"
     sleep 2 # a tick to read it
     alive "$pid" && ok "$1: the old hub is still running" || fail "$1: the old hub is gone"
+    # It takes the failure back on its tick; a slow one a few ticks later.
+    for _ in $(seq 1 20); do
+        offers_update && break
+        sleep 0.5
+    done
     [ "$(digest "$installed")" = "$before" ] && ok "$1: the installed bundle is untouched" || fail "$1: the bundle changed"
     if [ $# -gt 1 ]; then
         grep -qF "$2" "$logs/hub-update.log" && ok "$1: the log says '$2'" || fail "$1: no '$2' in the log"
     fi
     eval "$(xdotool getwindowgeometry --shell "$window")"
     shot "$1"
-    # The sidebar offers the update again: its line is red where the design draws it.
-    local red
-    red=$(convert "$artefacts/self-update-$1.png" -crop "150x20+34+$((menu_bar + 330))" +repage -format '%c' histogram:info:- 2>/dev/null \
-        | grep -ciE '#(D9452B|D[0-9A-F]4[0-9A-F]2[0-9A-F])' || true)
-    [ "${red:-0}" -gt 0 ] && ok "$1: the sidebar offers the update again" || fail "$1: no red hub line in the sidebar"
+    offers_update && ok "$1: the sidebar offers the update again" || fail "$1: no red hub line in the sidebar"
     stop_hubs
 }
 

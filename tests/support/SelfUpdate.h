@@ -77,7 +77,11 @@ public:
         {
             reapStandIn();
 
-            if (procs::find (scriptArguments()) == 0 && statusText() != "running")
+            // The status first: the script rewrites it as it starts, and a run that is not yet in
+            // the process list reads as ended; empty is the script halfway through a rewrite.
+            const auto now = statusText();
+
+            if (now.isNotEmpty() && now != "running" && procs::find (scriptArguments()) == 0)
             {
                 procs::reapStrays();
                 return true;

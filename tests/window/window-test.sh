@@ -36,9 +36,11 @@ fail() {
 ok() { echo "ok: $*"; }
 note() { echo "note: $*"; }
 
-# Under ThreadSanitizer the hub's window never gets its size hints and misses a close request sent
-# as soon as it shows, and quitting can take several seconds, with no report from the sanitizer.
-# In that build tree only (ORVO_WINDOW_TSAN=1 from CTest) those two checks are skipped and the hub
+# Under ThreadSanitizer the hub paints so slowly that the framework's loop leaves X events it has
+# already read queued until the next one arrives: the configure event that puts back the size hints
+# (each bounds change rewrites WM_NORMAL_HINTS without them) and a close request sent as soon as it
+# shows can wait for good, and quitting can take several seconds. No wait is long enough, so in
+# that build tree only (ORVO_WINDOW_TSAN=1 from CTest) those two checks are skipped and the hub
 # has 30 s to end instead of 5.
 tsan=${ORVO_WINDOW_TSAN:-0}
 quit_tenths=50
