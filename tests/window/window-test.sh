@@ -95,6 +95,8 @@ read -r screen_w screen_h < <(xdotool getdisplaygeometry) || abort "cannot read 
 # Every tool below runs with this home too, not only the hub. XAUTHORITY stays as it was.
 test_home=$(mktemp -d "${TMPDIR:-/tmp}/orvo-window-home.XXXXXX") || abort "cannot make a home folder"
 export HOME="$test_home"
+# The start-up fetch goes to a closed port on this machine, never to the real site.
+export ORVO_SITE_URL=http://127.0.0.1:9
 
 mkdir -p "$artefacts" || abort "cannot make $artefacts"
 rm -f "$artefacts"/window*.log "$artefacts/window.png"
