@@ -164,11 +164,17 @@ def main(args):
             "curl + unzip + cp -R of the same archives", f"{plain_ms:.0f} ms", r, "≤ 1.15×", r <= 1.15)
         row("Install, the same script with its 0.4 s poll cut to 0.01 s (not shipped)", f"{quick_ms:.0f} ms",
             "curl + unzip + cp -R", f"{plain_ms:.0f} ms", ratio(quick_ms, plain_ms), "—", None)
+        rest = quick_ms - plain_ms
+        if rest >= 0:
+            rest_text = (f"The remaining {rest:.0f} ms over the plain run is the Python stand-in for the Mac's "
+                         f"ditto (interpreter start, zip safety checks, the copy).")
+        else:
+            rest_text = (f"Without the sleep the hub installs {-rest:.0f} ms faster than the plain commands: the "
+                         f"stand-in for the Mac's ditto unpacks with Python's zlib and copies with sendfile.")
         notes.append(f"- The install script's download loop sleeps 0.4 s between progress lines and notices curl's "
                      f"end only after the sleep: on loopback each 40 MiB download ends within the first sleep, so "
                      f"the two downloads wait {hub_ms - quick_ms:.0f} ms in all (the run with the poll cut to "
-                     f"0.01 s). The remaining {quick_ms - plain_ms:.0f} ms over the plain run is the Python "
-                     f"stand-in for the Mac's ditto (interpreter start, zip safety checks, the copy).")
+                     f"0.01 s). {rest_text}")
     else:
         row("Install: queueBuild to buildFinished, 2 × 40 MiB archives", "missing", "curl + unzip + cp -R",
             "missing", None, "≤ 1.15×", None)
