@@ -373,6 +373,20 @@ TEST_P (SelfUpdateKill, LeavesTheOldOrTheNewHubAndTheNextRunWorks)
     const auto args = run.scriptArguments();
     Tally tally;
 
+    // On loopback the hub's archive arrives within milliseconds, sooner than a slow watcher (a
+    // sanitized build) sees curl start; over a slow link the download is a phase of its own.
+    if (phase == Phase::download)
+        setAnswer (
+            [this] (const juce::String& p) -> std::optional<Reply>
+            {
+                if (!p.endsWith (".zip"))
+                    return std::nullopt;
+
+                auto reply = Reply::fromFolder (site, p);
+                reply.spreadMs = 1000;
+                return reply;
+            });
+
     // The signed archive unpacks to the release plus its signature.
     launch();
     ASSERT_TRUE (run.runToEnd());

@@ -212,8 +212,21 @@ void LoopbackServer::serve (int fd)
 
             head << "\r\n";
             sendAll (fd, head.toRawUTF8(), head.getNumBytesAsUTF8());
-            sendAll (
-                fd, reply.body.getData(), static_cast<size_t> (reply.cutAt >= 0 ? std::min (reply.cutAt, size) : size));
+            const auto sent = static_cast<size_t> (reply.cutAt >= 0 ? std::min (reply.cutAt, size) : size);
+            const auto* bytes = static_cast<const char*> (reply.body.getData());
+            const int pieces = reply.spreadMs > 0 ? 10 : 1;
+
+            for (int i = 0; i < pieces && !stopping; ++i)
+            {
+                const auto from = sent * static_cast<size_t> (i) / static_cast<size_t> (pieces);
+                const auto to = sent * static_cast<size_t> (i + 1) / static_cast<size_t> (pieces);
+
+                if (i > 0)
+                    juce::Thread::sleep (reply.spreadMs / pieces);
+
+                if (!sendAll (fd, bytes + from, to - from))
+                    break;
+            }
 
             const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (reply.holdMs);
 

@@ -37,6 +37,9 @@ public:
         int holdMs = 0;
         bool reset = false;
 
+        // A slow link: the body goes out in ten pieces spread over this long.
+        int spreadMs = 0;
+
         juce::int64 endlessBytes = 0; // 0: without end
 
         static Reply json (const juce::String& text, int status = 200);
