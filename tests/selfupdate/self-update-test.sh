@@ -128,17 +128,31 @@ offers_update() {
         | grep -ciE '#(D9452B|D[0-9A-F]4[0-9A-F]2[0-9A-F])' || true)
     [ "${red:-0}" -gt 0 ]
 }
-# Updates > Update Orvo Hub, with the mouse and the keyboard as a user would.
+# A hub slowed by a sanitizer can leave X input it has already read unhandled until more X
+# traffic comes; a pointer nudge, as a resting hand gives, brings it.
+nudge() { xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0; }
+
+# Updates > Update Orvo Hub, with the mouse and the keyboard as a user would; returns once the hub
+# has started the update (it writes "running" to the status file).
 start_update_from_menu() {
+    local i
     eval "$(xdotool getwindowgeometry --shell "$window")"
+    rm -f "$logs/hub-update.status"
     xdotool mousemove $((X + 30)) $((Y + menu_bar / 2)) click 1
     # Keys sent before the menu's own window shows go to the main window instead.
-    for _ in $(seq 1 100); do
+    for i in $(seq 1 100); do
         xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && break
+        [ $((i % 10)) -eq 0 ] && nudge
         sleep 0.2
     done
     sleep 0.3
     xdotool key Down Down Down Return
+    for i in $(seq 1 100); do
+        [ -s "$logs/hub-update.status" ] && return 0
+        [ $((i % 10)) -eq 0 ] && nudge
+        sleep 0.2
+    done
+    fail "Updates > Update Orvo Hub started no update within 20 s"
 }
 
 # --- The update itself ---------------------------------------------------------------------------
