@@ -39,9 +39,10 @@ note() { echo "note: $*"; }
 # Under ThreadSanitizer the hub paints so slowly that the framework's loop leaves X events it has
 # already read queued until the next one arrives: the configure event that puts back the size hints
 # (each bounds change rewrites WM_NORMAL_HINTS without them) and a close request sent as soon as it
-# shows can wait for good, and quitting can take several seconds. No wait is long enough, so in
-# that build tree only (ORVO_WINDOW_TSAN=1 from CTest) those two checks are skipped and the hub
-# has 30 s to end instead of 5.
+# shows can wait for good, and quitting can take several seconds. In that build tree only
+# (ORVO_WINDOW_TSAN=1 from CTest) the size hints are not checked, a close request is followed by a
+# pointer nudge over the window every 2 s, as a user's hand would give, and the hub has 30 s to end
+# instead of 5.
 tsan=${ORVO_WINDOW_TSAN:-0}
 quit_tenths=50
 [ "$tsan" = 1 ] && quit_tenths=300
@@ -173,7 +174,14 @@ check_quit() {
             fi
             ;;
     esac
-    if ! ended_within "$pid" "$quit_tenths"; then
+    local waited=0
+    while alive "$pid" && [ "$waited" -lt "$quit_tenths" ]; do
+        ended_within "$pid" 20 && break
+        waited=$((waited + 20))
+        [ "$tsan" = 1 ] && [ "$how" = WM_DELETE_WINDOW ] &&
+            xdotool mousemove --window "$win" 40 40 mousemove_relative -- 1 0 2>/dev/null
+    done
+    if alive "$pid"; then
         fail "the hub is still running $((quit_tenths / 10)) s after $how"
         return
     fi
@@ -277,9 +285,7 @@ fi
 check_quit "$first" SIGTERM "$window"
 
 # --- the other ways to quit, one run each ----------------------------------------------------
-quit_ways="SIGINT WM_DELETE_WINDOW"
-[ "$tsan" = 1 ] && quit_ways=SIGINT && note "ThreadSanitizer build: WM_DELETE_WINDOW is not checked"
-for how in $quit_ways; do
+for how in SIGINT WM_DELETE_WINDOW; do
     launch "$how"
     wait_for_window "$hub"
     check_quit "$hub" "$how" "$window"
