@@ -231,15 +231,21 @@ park() {
 }
 
 # Polls screenshots until the condition holds, for up to $1 seconds. A click waits 15: a hub that
-# is slow to paint, sanitized or on a busy machine, can take seconds to read its input.
+# is slow to paint, sanitized or on a busy machine, can take seconds to read its input. One slowed
+# by the thread sanitizer can leave X input it has already read unhandled until more X traffic
+# comes; in that build (ORVO_WINDOW_TSAN=1) the pointer gets a nudge every few seconds, as a resting hand
+# gives.
 within() {
-    local seconds=$1 end
+    local seconds=$1 end polls=0
     shift
     end=$((SECONDS + seconds))
     while :; do
         snap
         "$@" && return 0
         [ "$SECONDS" -ge "$end" ] && return 1
+        polls=$((polls + 1))
+        [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && [ $((polls % 8)) -eq 0 ] &&
+            xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
         sleep 0.25
     done
 }

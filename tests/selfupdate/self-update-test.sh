@@ -128,9 +128,13 @@ offers_update() {
         | grep -ciE '#(D9452B|D[0-9A-F]4[0-9A-F]2[0-9A-F])' || true)
     [ "${red:-0}" -gt 0 ]
 }
-# A hub slowed by a sanitizer can leave X input it has already read unhandled until more X
-# traffic comes; a pointer nudge, as a resting hand gives, brings it.
-nudge() { xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0; }
+# A hub slowed by the thread sanitizer can leave X input it has already read unhandled until more
+# X traffic comes; in that build (ORVO_WINDOW_TSAN=1) a pointer nudge, as a resting hand gives,
+# brings it.
+nudge() {
+    [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+    true
+}
 
 # Updates > Update Orvo Hub, with the mouse and the keyboard as a user would; returns once the hub
 # has started the update (it writes "running" to the status file).
