@@ -412,8 +412,10 @@ check "no row offers an install" eval '! red_button 0 && ! red_button 1 && ! red
 # --- 8. the "···" menu opens the last install log -----------------------------------------------
 click 1244 "$(button_y 1)"
 # Keys sent before the menu's own window shows go to the main window instead.
-for _ in $(seq 1 75); do
+for i in $(seq 1 75); do
     xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && break
+    [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && [ $((i % 10)) -eq 0 ] &&
+        xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
     sleep 0.2
 done
 sleep 0.5
@@ -422,8 +424,10 @@ step=$((step + 1))
 # The keys pass over the greyed-out entries: the third live one is the log.
 xdotool key Down Down Down Return
 log="$HOME/Library/Logs/Orvo Hub/Halvern.log"
-for _ in $(seq 1 50); do
+for i in $(seq 1 150); do
     grep -qxF "$log" "$scratch/opened.log" && break
+    [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && [ $((i % 20)) -eq 0 ] &&
+        xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
     sleep 0.1
 done
 check "\"Show last install log\" is live and opens Halvern's log" grep -qxF "$log" "$scratch/opened.log"
