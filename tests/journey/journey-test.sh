@@ -230,11 +230,16 @@ park() {
     xdotool mousemove $((wx + 100)) $((wy + 600))
 }
 
+# A hub slowed by the thread sanitizer can leave X input it has already read unhandled until more
+# X traffic comes; in that build (ORVO_WINDOW_TSAN=1) the waits below nudge the pointer every few
+# seconds, as a resting hand would. Other builds are left alone.
+nudge() {
+    [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+    true
+}
+
 # Polls screenshots until the condition holds, for up to $1 seconds. A click waits 15: a hub that
-# is slow to paint, sanitized or on a busy machine, can take seconds to read its input. One slowed
-# by the thread sanitizer can leave X input it has already read unhandled until more X traffic
-# comes; in that build (ORVO_WINDOW_TSAN=1) the pointer gets a nudge every few seconds, as a resting hand
-# gives.
+# is slow to paint, sanitized or on a busy machine, can take seconds to read its input.
 within() {
     local seconds=$1 end polls=0
     shift
@@ -244,8 +249,7 @@ within() {
         "$@" && return 0
         [ "$SECONDS" -ge "$end" ] && return 1
         polls=$((polls + 1))
-        [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && [ $((polls % 8)) -eq 0 ] &&
-            xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+        [ $((polls % 8)) -eq 0 ] && nudge
         sleep 0.25
     done
 }
@@ -414,8 +418,7 @@ click 1244 "$(button_y 1)"
 # Keys sent before the menu's own window shows go to the main window instead.
 for i in $(seq 1 75); do
     xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && break
-    [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && [ $((i % 10)) -eq 0 ] &&
-        xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+    [ $((i % 10)) -eq 0 ] && nudge
     sleep 0.2
 done
 sleep 0.5
@@ -426,8 +429,7 @@ xdotool key Down Down Down Return
 log="$HOME/Library/Logs/Orvo Hub/Halvern.log"
 for i in $(seq 1 150); do
     grep -qxF "$log" "$scratch/opened.log" && break
-    [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && [ $((i % 20)) -eq 0 ] &&
-        xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+    [ $((i % 20)) -eq 0 ] && nudge
     sleep 0.1
 done
 check "\"Show last install log\" is live and opens Halvern's log" grep -qxF "$log" "$scratch/opened.log"
