@@ -380,7 +380,13 @@ done
 import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) copy-script)" 2>/dev/null
 step=$((step + 1))
 check "the message box explains the paste" test -n "$alert"
-if cmp -s <(xclip -o -selection clipboard 2>/dev/null) "$repo/resources/DrumWisp.js"; then
+# The hub answers xclip's request from its message loop; one that does not answer must not hang
+# the test, so each ask has 5 s.
+for _ in 1 2 3 4 5 6; do
+    timeout 5 xclip -o -selection clipboard >"$scratch/clipboard" 2>/dev/null && break
+    nudge
+done
+if cmp -s "$scratch/clipboard" "$repo/resources/DrumWisp.js"; then
     ok "the clipboard holds the Drum Wisp script"
 else
     fail "the clipboard does not hold resources/DrumWisp.js"
