@@ -73,7 +73,8 @@ bool plainReference (const char* p)
 
 // Texts that XmlDocument cannot be trusted with, found by the plist fuzzer; property lists have
 // none of them. It never returns from a processing instruction inside an element when text
-// follows it ("<dict><?x?>y"), so any "<?" after the first start tag counts. Any other "&" than a
+// follows it ("<dict><?x?>y"), so any "<?" after the first start tag counts, and any "<" that
+// opens no declaration or instruction starts a tag. Any other "&" than a
 // plain reference can make it step past the end of the text ("<t>&#x", "&<l>&#x;"), write a
 // character that is no UTF-8 into its strings ("&#4294967295;"), or expand entities that the
 // document declares, which can loop forever.
@@ -95,7 +96,9 @@ bool unsafeForTheReader (const juce::String& xmlText)
         if (next == '?' && inElement)
             return true;
 
-        inElement = inElement || juce::CharacterFunctions::isLetter (next) || next == '_' || next == ':';
+        // The reader takes "< name" for a start tag too: anything but a declaration or an
+        // instruction opens one.
+        inElement = inElement || (next != '!' && next != '?');
     }
 
     return false;

@@ -319,7 +319,9 @@ INSTANTIATE_TEST_SUITE_P (
                   "1.9&<>\"'" },
         PlistRow{ "instructionInsideAnElementAtAll",
                   text (plistWithDict ("<?x?><key>CFBundleShortVersionString</key><string>1.5</string>")),
-                  "" }),
+                  "" },
+        // The reader takes "< name" for a start tag; this one used to spin (found by the fuzzer).
+        PlistRow{ "instructionInsideATagOpenedWithASpace", bytes ("< vernStrin>y>v<?\?>\xff\x0cpAo"), "" }),
     [] (const ::testing::TestParamInfo<PlistRow>& row) { return std::string (row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
