@@ -16,6 +16,7 @@ intern_helper=$2
 probe=$3
 artefacts=$4
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/window-waits.sh"
 repo=$(cd "$here/../.." && pwd)
 bundle=$(cd "$(dirname "$app")/../.." && pwd)
 . "$repo/tools/xvfb.sh"
@@ -230,14 +231,6 @@ park() {
     xdotool mousemove $((wx + 100)) $((wy + 600))
 }
 
-# A hub slowed by the thread sanitizer can leave X input it has already read unhandled until more
-# X traffic comes; in that build (ORVO_WINDOW_TSAN=1) the waits below nudge the pointer every few
-# seconds, as a resting hand would. Other builds are left alone.
-nudge() {
-    [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
-    true
-}
-
 # Polls screenshots until the condition holds, for up to $1 seconds. A click waits 15: a hub that
 # is slow to paint, sanitized or on a busy machine, can take seconds to read its input.
 within() {
@@ -421,12 +414,7 @@ check "no row offers an install" eval '! red_button 0 && ! red_button 1 && ! red
 
 # --- 8. the "···" menu opens the last install log -----------------------------------------------
 click 1244 "$(button_y 1)"
-# Keys sent before the menu's own window shows go to the main window instead.
-for i in $(seq 1 75); do
-    xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && break
-    [ $((i % 10)) -eq 0 ] && nudge
-    sleep 0.2
-done
+wait_for_menu 75
 sleep 0.5
 import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) item-menu)" 2>/dev/null
 step=$((step + 1))

@@ -16,6 +16,7 @@ publish=$3
 wm_helper=$4
 artefacts=$5
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/window-waits.sh"
 . "$here/../../tools/xvfb.sh"
 
 title='Orvo Hub'
@@ -128,14 +129,6 @@ offers_update() {
         | grep -ciE '#(D9452B|D[0-9A-F]4[0-9A-F]2[0-9A-F])' || true)
     [ "${red:-0}" -gt 0 ]
 }
-# A hub slowed by the thread sanitizer can leave X input it has already read unhandled until more
-# X traffic comes; in that build (ORVO_WINDOW_TSAN=1) a pointer nudge, as a resting hand gives,
-# brings it.
-nudge() {
-    [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
-    true
-}
-
 # Updates > Update Orvo Hub, with the mouse and the keyboard as a user would; returns once the hub
 # has started the update (it writes "running" to the status file).
 start_update_from_menu() {
@@ -143,12 +136,7 @@ start_update_from_menu() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     rm -f "$logs/hub-update.status"
     xdotool mousemove $((X + 30)) $((Y + menu_bar / 2)) click 1
-    # Keys sent before the menu's own window shows go to the main window instead.
-    for i in $(seq 1 100); do
-        xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 && break
-        [ $((i % 10)) -eq 0 ] && nudge
-        sleep 0.2
-    done
+    wait_for_menu 100
     sleep 0.3
     xdotool key Down Down Down Return
     for i in $(seq 1 100); do
