@@ -18,7 +18,7 @@ inline const juce::Colour red{ 0xffd9452b };     // primary buttons, updates, fa
 inline const juce::Colour btnBg{ 0xff2b2b2d };   // secondary button fill
 inline const juce::Colour btnEdge{ 0xff3a3a3d }; // secondary button border
 
-// Shared by several views without a name in the design.
+// Colours more than one view shares, beyond the basic set above.
 inline const juce::Colour amber{ 0xffe8b84a };       // work in progress, progress fills
 inline const juce::Colour versionText{ 0xffb9b4ac }; // version numbers
 inline const juce::Colour inset{ 0xff161617 };       // search box, thumbnail placeholder

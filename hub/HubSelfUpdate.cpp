@@ -1,0 +1,74 @@
+#include "hub/Hub.h"
+
+#include "hub/BundleVersion.h"
+#include "hub/HubUpdate.h"
+#include "hub/Locations.h"
+#include "hub/Version.h"
+#include "platform/Platform.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+// The hub replacing itself: a detached script does the work and reports through files.
+
+bool HubComponent::hubUpdateReady() const
+{
+    return hubRemoteVersion.isNotEmpty() && hubui::newer (hubRemoteVersion, hubupdate::runningVersion());
+}
+
+void HubComponent::startHubUpdate()
+{
+    // Only ever hand the script a path that is this hub's own bundle: it removes what it is given.
+    const auto bundle = platform::runningBundle();
+
+    if (bundle == juce::File() || bundleInfoString (bundle, "CFBundleIdentifier") != ORVO_BUNDLE_ID)
+    {
+        failHubUpdate();
+        return;
+    }
+
+    const auto folder = locations::logFolder();
+    const auto status = folder.getChildFile ("hub-update.status");
+    const auto script = folder.getChildFile ("hub-update.sh");
+    const auto log = folder.getChildFile ("hub-update.log");
+    folder.createDirectory();
+
+    script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256), false, false, "\n");
+
+    if (script.existsAsFile())
+        script.setExecutePermission (true);
+
+    status.replaceWithText ("running", false, false, "\n");
+
+    const auto command = hubupdate::launchCommand (
+        script, status, hubRemoteUrl, hubRemoteSize, static_cast<int> (::getpid()), bundle, log);
+    [[maybe_unused]] const auto launched = std::system (command.toRawUTF8());
+
+    hubUpdating = true;
+    hubProgress = 0;
+    hubUpdateFailed = false;
+    setStatusMessage (hubupdate::startedMessage());
+}
+
+void HubComponent::failHubUpdate()
+{
+    hubUpdating = false;
+    hubUpdateFailed = true;
+    setStatusMessage (hubupdate::failureMessage());
+}
+
+void HubComponent::pollHubUpdate()
+{
+    const auto folder = locations::logFolder();
+    const auto status = folder.getChildFile ("hub-update.status").loadFileAsString().trim();
+
+    hubProgress = hubupdate::progressFromLog (hubupdate::logTail (folder.getChildFile ("hub-update.log")), hubProgress);
+
+    if (status == "done")
+        hubProgress = 100;
+
+    repaint();
+
+    if (status == "failed")
+        failHubUpdate();
+}

@@ -1,0 +1,63 @@
+#include "hub/Hub.h"
+
+#include "hub/Manifest.h"
+#include "hub/ManifestFetch.h"
+#include "hub/NotesFiles.h"
+#include "hub/SiteUrl.h"
+
+// Talking to the download site: one fetch at a time on a thread of its own, merged here.
+
+void HubComponent::fetchManifest()
+{
+    if (fetching)
+        return;
+
+    const auto baseUrl = siteBaseUrl();
+
+    if (baseUrl.isEmpty())
+        return;
+
+    fetching = true;
+    juce::Component::SafePointer<HubComponent> self (this);
+
+    const bool started = juce::Thread::launch (
+        [self, baseUrl]
+        {
+            auto body = downloadManifest (baseUrl);
+
+            juce::MessageManager::callAsync (
+                [self, body = std::move (body), baseUrl]
+                {
+                    if (auto* hub = self.getComponent())
+                        hub->mergeManifest (body, baseUrl);
+                });
+        });
+
+    // No thread, no answer: let the next attempt start.
+    if (!started)
+        fetching = false;
+}
+
+void HubComponent::mergeManifest (const juce::String& body, const juce::String& baseUrl)
+{
+    fetching = false;
+    lastFetchMs = juce::Time::currentTimeMillis();
+
+    auto manifest = parseManifest (body, baseUrl);
+    manifestOk = manifest.ok;
+
+    if (manifest.ok)
+    {
+        remotes = std::move (manifest.remotes);
+
+        for (auto& [key, text] : manifest.notes)
+            writeNotesFile (key, text);
+
+        hubRemoteVersion = manifest.hubVersion;
+        hubRemoteUrl = manifest.hubUrl;
+        hubRemoteSize = manifest.hubSize;
+        hubRemoteSha256 = manifest.hubSha256;
+    }
+
+    scan();
+}
