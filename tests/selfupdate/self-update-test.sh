@@ -120,7 +120,7 @@ start_hub() {
     abort "the hub never offered the update in its sidebar"
 }
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$artefacts/self-update-$1.png" 2>/dev/null; }
-# Whether the sidebar offers the update: its hub line, just above the footer, turns red.
+# Whether the sidebar offers the update: its hub line turns red.
 offers_update() {
     local red
     eval "$(xdotool getwindowgeometry --shell "$window")"
