@@ -149,6 +149,7 @@ private:
     hubui::ListScene listScene();
     hubui::MouseFrame mouseFrame();
     void checkForUpdates();
+    void showPluginFolder();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)
 };

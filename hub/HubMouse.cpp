@@ -83,7 +83,7 @@ void HubComponent::mouseDown (const juce::MouseEvent& e)
             repaint();
             break;
         case Kind::folderLink:
-            platform::revealFile (locations::componentsFolder());
+            showPluginFolder();
             break;
         case Kind::hubUpdate:
             startHubUpdate();
@@ -123,6 +123,17 @@ void HubComponent::mouseDown (const juce::MouseEvent& e)
         case Kind::none:
             break;
     }
+}
+
+void HubComponent::showPluginFolder()
+{
+    const auto folder = locations::componentsFolder();
+
+    // Until a plugin is installed the folder does not exist; the hub makes none just to show it.
+    if (folder.isDirectory())
+        platform::revealFile (folder);
+    else
+        setStatusMessage ("No Audio Units yet. Plugins you install go to ~/Library/Audio/Plug-Ins/Components.");
 }
 
 void HubComponent::checkForUpdates()
