@@ -108,6 +108,7 @@ void HubComponent::scan()
 
 void HubComponent::setStatusMessage (const juce::String& message)
 {
+    checkAwaitsAnswer = false;
     statusMessage = message;
     repaint();
 }

@@ -1,14 +1,11 @@
 #include "hub/Hub.h"
 
-#include "hub/InstallFlow.h"
 #include "hub/Locations.h"
 #include "platform/Platform.h"
 #include "ui/ListClick.h"
 #include "ui/ListHover.h"
 #include "ui/ListWheel.h"
 #include "ui/VisibleRows.h"
-
-#include <algorithm>
 
 hubui::MouseFrame HubComponent::mouseFrame()
 {
@@ -134,12 +131,4 @@ void HubComponent::showPluginFolder()
         platform::revealFile (folder);
     else
         setStatusMessage ("No Audio Units yet. Plugins you install go to ~/Library/Audio/Plug-Ins/Components.");
-}
-
-void HubComponent::checkForUpdates()
-{
-    // Only the disk is read again, against the manifest already held.
-    scan();
-    const auto n = std::count_if (items.begin(), items.end(), [] (const HubItem& i) { return i.updateAvailable(); });
-    setStatusMessage (installflow::updatesReady (static_cast<int> (n)));
 }
