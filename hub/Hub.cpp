@@ -21,6 +21,7 @@ HubComponent::HubComponent()
     setSize (1280, 900);
     fetchManifest();
     scan();
+    showEarlierHubUpdateFailure();
     startTimer (tickMs);
 }
 

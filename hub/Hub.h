@@ -149,6 +149,8 @@ private:
     const bool traceTicks = juce::SystemStats::getEnvironmentVariable ("ORVO_HUB_TRACE_TICKS", {}).isNotEmpty();
     void pollHubUpdate();
     void failHubUpdate();
+    // An update that failed once this hub's predecessor had quit for it is told at the start.
+    void showEarlierHubUpdateFailure();
     void setUpSearchBox();
     hubui::ListScene listScene();
     hubui::MouseFrame mouseFrame();
