@@ -21,6 +21,7 @@ HubComponent::HubComponent()
     setSize (1280, 900);
     fetchManifest();
     scan();
+    showEarlierHubUpdateFailure();
     startTimer (tickMs);
 }
 
@@ -108,6 +109,7 @@ void HubComponent::scan()
 
 void HubComponent::setStatusMessage (const juce::String& message)
 {
+    checkAwaitsAnswer = false;
     statusMessage = message;
     repaint();
 }

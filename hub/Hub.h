@@ -60,6 +60,10 @@ public:
     // Takes one answer of the site (the body, "" when there was none).
     void mergeManifest (const juce::String& body, const juce::String& baseUrl);
 
+    // "Check for updates", from the header and the menu: asks the site again, rescans and says
+    // at once what the hub knows; the fetch's answer says it again.
+    void checkForUpdates();
+
     // Writes the item's install script and queues it, unless the item is busy already.
     void queueBuild (HubItem& item);
     juce::String installScript (const HubItem& item) const;
@@ -145,10 +149,16 @@ private:
     const bool traceTicks = juce::SystemStats::getEnvironmentVariable ("ORVO_HUB_TRACE_TICKS", {}).isNotEmpty();
     void pollHubUpdate();
     void failHubUpdate();
+    // An update that failed once this hub's predecessor had quit for it is told at the start.
+    void showEarlierHubUpdateFailure();
     void setUpSearchBox();
     hubui::ListScene listScene();
     hubui::MouseFrame mouseFrame();
-    void checkForUpdates();
+    void showPluginFolder();
+    void sayCheckResult();
+
+    // A check is waiting for the site's answer, and its message is still the one shown.
+    bool checkAwaitsAnswer = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)
 };

@@ -66,6 +66,7 @@ void HubComponent::buildProgress (int index, int percent)
         return;
 
     items[static_cast<size_t> (index)].progress = percent;
+    refreshDetail();
     repaint();
 }
 
@@ -86,4 +87,7 @@ void HubComponent::buildFinished (int index, bool ok)
 
     if (success && runner.isIdle() && !anyFailed)
         setStatusMessage (installflow::allDone());
+
+    // The page must not wait for the tick to catch up with the footer.
+    refreshDetail();
 }

@@ -1,14 +1,11 @@
 #include "hub/Hub.h"
 
-#include "hub/InstallFlow.h"
 #include "hub/Locations.h"
 #include "platform/Platform.h"
 #include "ui/ListClick.h"
 #include "ui/ListHover.h"
 #include "ui/ListWheel.h"
 #include "ui/VisibleRows.h"
-
-#include <algorithm>
 
 hubui::MouseFrame HubComponent::mouseFrame()
 {
@@ -83,7 +80,7 @@ void HubComponent::mouseDown (const juce::MouseEvent& e)
             repaint();
             break;
         case Kind::folderLink:
-            platform::revealFile (locations::componentsFolder());
+            showPluginFolder();
             break;
         case Kind::hubUpdate:
             startHubUpdate();
@@ -125,10 +122,13 @@ void HubComponent::mouseDown (const juce::MouseEvent& e)
     }
 }
 
-void HubComponent::checkForUpdates()
+void HubComponent::showPluginFolder()
 {
-    // Only the disk is read again, against the manifest already held.
-    scan();
-    const auto n = std::count_if (items.begin(), items.end(), [] (const HubItem& i) { return i.updateAvailable(); });
-    setStatusMessage (installflow::updatesReady (static_cast<int> (n)));
+    const auto folder = locations::componentsFolder();
+
+    // Until a plugin is installed the folder does not exist; the hub makes none just to show it.
+    if (folder.isDirectory())
+        platform::revealFile (folder);
+    else
+        setStatusMessage ("No Audio Units yet. Plugins you install go to ~/Library/Audio/Plug-Ins/Components.");
 }

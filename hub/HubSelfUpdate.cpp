@@ -23,6 +23,12 @@ void HubComponent::startHubUpdate()
 
     if (bundle == juce::File() || bundleInfoString (bundle, "CFBundleIdentifier") != ORVO_BUNDLE_ID)
     {
+        // The failure message sends the user to the log: it says why nothing was started.
+        const auto folder = locations::logFolder();
+        const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        folder.createDirectory();
+        folder.getChildFile ("hub-update.log")
+            .replaceWithText (hubupdate::notInBundleLine (executable) + "\n", false, false, "\n");
         failHubUpdate();
         return;
     }
@@ -32,6 +38,7 @@ void HubComponent::startHubUpdate()
     const auto script = folder.getChildFile ("hub-update.sh");
     const auto log = folder.getChildFile ("hub-update.log");
     folder.createDirectory();
+    hubupdate::forgetShownFailure (folder);
 
     script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256), false, false, "\n");
 
@@ -70,5 +77,19 @@ void HubComponent::pollHubUpdate()
     repaint();
 
     if (status == "failed")
+    {
+        hubupdate::markFailureShown (folder);
         failHubUpdate();
+    }
+}
+
+void HubComponent::showEarlierHubUpdateFailure()
+{
+    const auto folder = locations::logFolder();
+
+    if (!hubupdate::unshownFailure (folder))
+        return;
+
+    hubupdate::markFailureShown (folder);
+    failHubUpdate();
 }

@@ -1,9 +1,12 @@
 #include "hub/Hub.h"
 
+#include "hub/InstallFlow.h"
 #include "hub/Manifest.h"
 #include "hub/ManifestFetch.h"
 #include "hub/NotesFiles.h"
 #include "hub/SiteUrl.h"
+
+#include <algorithm>
 
 // Talking to the download site: one fetch at a time on a thread of its own, merged here.
 
@@ -60,4 +63,23 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
     }
 
     scan();
+
+    if (checkAwaitsAnswer)
+        sayCheckResult();
+}
+
+void HubComponent::checkForUpdates()
+{
+    fetchManifest();
+    scan();
+    sayCheckResult();
+
+    // The answer says it again from what the site gave, unless another message came first.
+    checkAwaitsAnswer = fetching;
+}
+
+void HubComponent::sayCheckResult()
+{
+    const auto n = std::count_if (items.begin(), items.end(), [] (const HubItem& i) { return i.updateAvailable(); });
+    setStatusMessage (installflow::checkResult (static_cast<int> (n), manifestOk));
 }

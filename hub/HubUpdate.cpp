@@ -110,4 +110,34 @@ juce::String startedMessage()
 {
     return "Updating Orvo Hub. It'll close and reopen by itself when it's ready.";
 }
+
+namespace
+{
+juce::File shownMark (const juce::File& logFolder)
+{
+    return logFolder.getChildFile ("hub-update.shown");
+}
+} // namespace
+
+bool unshownFailure (const juce::File& logFolder)
+{
+    return logFolder.getChildFile ("hub-update.status").loadFileAsString().trim() == "failed" &&
+           !shownMark (logFolder).exists();
+}
+
+void markFailureShown (const juce::File& logFolder)
+{
+    shownMark (logFolder).create();
+}
+
+void forgetShownFailure (const juce::File& logFolder)
+{
+    shownMark (logFolder).deleteFile();
+}
+
+juce::String notInBundleLine (const juce::File& executable)
+{
+    return "Update not started: this Orvo Hub runs from " + executable.getFullPathName() +
+           ", not from its own app bundle, so there is nothing it may replace.";
+}
 } // namespace hubupdate

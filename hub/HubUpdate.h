@@ -31,4 +31,17 @@ juce::String runningVersion();
 
 juce::String failureMessage();
 juce::String startedMessage();
+
+// A "failed" in the status file that no hub has shown yet: an update that broke after the hub
+// had quit for it (the script then reopens the old hub), or one that no hub was watching.
+bool unshownFailure (const juce::File& logFolder);
+
+// Remembers that the failure in the status file has been shown, so no later start repeats it;
+// starting an update forgets it again.
+void markFailureShown (const juce::File& logFolder);
+void forgetShownFailure (const juce::File& logFolder);
+
+// The log's only line when the hub refuses to start an update because the executable does not
+// run from the hub's own bundle: the failure message sends the user to the log.
+juce::String notInBundleLine (const juce::File& executable);
 } // namespace hubupdate

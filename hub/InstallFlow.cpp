@@ -40,4 +40,9 @@ juce::String updatesReady (int count)
 {
     return count > 0 ? juce::String (count) + " update(s) ready." : juce::String ("Everything is up to date.");
 }
+
+juce::String checkResult (int updates, bool manifestOk)
+{
+    return manifestOk ? updatesReady (updates) : juce::String ("Can't reach the download site.");
+}
 } // namespace installflow

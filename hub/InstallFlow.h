@@ -13,5 +13,9 @@ juce::String updatingOne (const HubItem& item);
 juce::String updatingMany (int count); // "Everything is up to date." for 0
 juce::String finished (const HubItem& item, bool success);
 juce::String allDone();
-juce::String updatesReady (int count); // what "Check for updates" says
+juce::String updatesReady (int count);
+
+// What "Check for updates" says: how many updates the site offers, or, while the hub holds no
+// usable answer of the site, that it can't reach it, never that everything is up to date.
+juce::String checkResult (int updates, bool manifestOk);
 } // namespace installflow

@@ -413,4 +413,49 @@ TEST_F (HubDetail, NotesAreRebuiltOnlyWhenTheInstalledVersionChanges)
     EXPECT_EQ (content().getHeight(), heightBefore);
     EXPECT_EQ (content().versionLine, "Installed 1.2.0");
 }
+
+// No tick runs here: the page has to follow the runner's reports by itself.
+TEST_F (HubDetail, FollowsTheRunnersReportsWithoutWaitingForTheTick)
+{
+    struct Row
+    {
+        const char* name;
+        const char* installedAfter;
+        bool scriptOk;
+        const char* versionLine;
+        const char* stateText;
+        const char* action;
+    };
+
+    const Row rows[] = {
+        { "success", "1.4.2", true, "Installed 1.4.2", "Up to date", "" },
+        { "failure", "1.4.0", false, "Installed 1.4.0   \xc2\xb7   1.4.2 ready", failedText, "" },
+    };
+
+    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/au.zip"}}})", "http://127.0.0.1:9");
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        installKorvel ("1.4.0");
+        hub.items[korvel].failed = false;
+        hub.openDetail (korvel);
+        ASSERT_EQ (content().stateText, "Update available");
+
+        // As a queued job leaves the item.
+        hub.items[korvel].busy = true;
+        hub.items[korvel].progress = 0;
+
+        hub.buildProgress (korvel, 45);
+        EXPECT_EQ (content().stateText, "Updating 45%");
+        EXPECT_EQ (content().stateColour, juce::Colour (0xffe8b84a));
+        EXPECT_FALSE (content().actionButton.isVisible());
+
+        installKorvel (row.installedAfter);
+        hub.buildFinished (korvel, row.scriptOk);
+        EXPECT_EQ (content().versionLine, juce::String::fromUTF8 (row.versionLine));
+        EXPECT_EQ (content().stateText, row.stateText);
+        EXPECT_EQ (content().actionButton.getButtonText(), row.action);
+    }
+}
 } // namespace

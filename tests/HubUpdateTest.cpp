@@ -97,7 +97,7 @@ TEST (HubUpdateScript, EveryWordOfTheLaunchIsQuoted)
                "'/home/sam/Apps/It'\\''s Orvo Hub.app' > '/home/sam/Library/Logs/Orvo Hub/hub-update.log' 2>&1 &");
 }
 
-TEST (HubUpdateStart, OutsideABundleNothingIsWrittenOrLaunched)
+TEST (HubUpdateStart, OutsideABundleNothingIsLaunchedAndTheLogSaysWhy)
 {
     TempHome home;
     HubComponent hub;
@@ -113,6 +113,12 @@ TEST (HubUpdateStart, OutsideABundleNothingIsWrittenOrLaunched)
     EXPECT_EQ (hub.statusMessage, hubupdate::failureMessage());
     EXPECT_FALSE (locations::logFolder().getChildFile ("hub-update.sh").exists());
     EXPECT_FALSE (locations::logFolder().getChildFile ("hub-update.status").exists());
+
+    // The message names the log, so the log is there and says it.
+    const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_EQ (locations::logFolder().getChildFile ("hub-update.log").loadFileAsString(),
+               "Update not started: this Orvo Hub runs from " + executable.getFullPathName() +
+                   ", not from its own app bundle, so there is nothing it may replace.\n");
 }
 
 TEST (HubUpdateReady, OnlyANewerHubOnTheSite)

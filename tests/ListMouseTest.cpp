@@ -67,8 +67,11 @@ struct Scene
         if (start == Start::scrolled)
             hub.scroll = 60.0f;
 
+        componentsBefore = locations::componentsFolder().exists();
         paintHeadless (hub);
     }
+
+    bool componentsBefore = false;
 
     int indexOf (const juce::String& key) const
     {
@@ -126,6 +129,9 @@ struct Scene
 
         for (const auto& opened : opener.opened())
             out.add ("reveal " + opened.replace (home.path().getFullPathName(), "~"));
+
+        if (!componentsBefore && locations::componentsFolder().exists())
+            out.add ("made the Audio Units folder");
 
         return out.joinIntoString (" | ").toStdString();
     }
@@ -186,12 +192,12 @@ TEST (ListMouse, WhatEachPlaceHoversAndDoes)
           "row -1, button 100, side -1",
           true,
           "status 2 update(s) ready." },
-        { "check button, none",
+        { "check button, site never reached",
           Start::offline,
           [] (const Scene& s) { return s.hub.checkRect.getCentre(); },
           "row -1, button 100, side -1",
           true,
-          "status Everything is up to date." },
+          "status Can't reach the download site." },
         { "update all",
           Start::site,
           [] (const Scene& s) { return s.hub.updateAllRect.getCentre(); },
@@ -211,6 +217,13 @@ TEST (ListMouse, WhatEachPlaceHoversAndDoes)
           "row -1, button -1, side 11",
           true,
           "reveal ~/Library/Audio/Plug-Ins" },
+        // Nothing installed yet: no folder to show, and none is made to have one.
+        { "folder link, no plugin installed",
+          Start::offline,
+          at (100, 266),
+          "row -1, button -1, side 11",
+          true,
+          "status No Audio Units yet. Plugins you install go to ~/Library/Audio/Plug-Ins/Components." },
         // Outside a bundle the update refuses at once: it never hands the script a guessed path.
         { "hub update line",
           Start::site,

@@ -76,9 +76,9 @@ TEST (UpdatesMenu, CheckForUpdatesCountsWhatIsKnownNow)
     HubComponent hub;
     settle (hub);
 
-    // Before any manifest nothing is known to be on the site.
+    // Before any manifest the site has not been reached: that is no news of being up to date.
     updatesmenu::perform (hub, updatesmenu::checkForUpdates);
-    EXPECT_EQ (hub.statusMessage, "Everything is up to date.");
+    EXPECT_EQ (hub.statusMessage, "Can't reach the download site.");
     settle (hub);
 
     installPlugin ("Korvel", "1.0.0"); // out of date

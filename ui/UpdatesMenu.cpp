@@ -1,9 +1,6 @@
 #include "ui/UpdatesMenu.h"
 
 #include "hub/Hub.h"
-#include "hub/InstallFlow.h"
-
-#include <algorithm>
 
 namespace updatesmenu
 {
@@ -22,15 +19,8 @@ void perform (HubComponent& hub, int itemId)
     switch (itemId)
     {
         case checkForUpdates:
-        {
-            // Answers at once from what the hub knows; the fetch's merge repaints when it comes.
-            hub.fetchManifest();
-            hub.scan();
-            const auto count = std::count_if (
-                hub.items.begin(), hub.items.end(), [] (const HubItem& i) { return i.updateAvailable(); });
-            hub.setStatusMessage (installflow::updatesReady (static_cast<int> (count)));
+            hub.checkForUpdates();
             break;
-        }
 
         case updateAllPlugins:
             hub.updateAll();

@@ -1,0 +1,166 @@
+#include "support/MouseEvents.h"
+#include "support/PublishedSite.h"
+#include "ui/UpdatesMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+// "Check for updates" from the header's button and from the Updates menu, against a published
+// site on 127.0.0.1: both ask the site again, and the answer, or its absence, has the last word.
+namespace
+{
+struct Entry
+{
+    const char* name;
+    std::function<void (HubComponent&)> check;
+};
+
+std::ostream& operator<< (std::ostream& os, const Entry& e)
+{
+    return os << e.name;
+}
+
+const Entry entries[] = {
+    { "headerButton",
+      [] (HubComponent& hub)
+      {
+          paintHeadless (hub);
+          const auto p = hub.checkRect.getCentre();
+          hub.mouseDown (mouseAt (hub, p.x, p.y));
+      } },
+    { "menuCommand", [] (HubComponent& hub) { updatesmenu::perform (hub, updatesmenu::checkForUpdates); } },
+};
+
+const juce::String upToDate = "Everything is up to date.";
+const juce::String unreachable = "Can't reach the download site.";
+} // namespace
+
+// Korvel 1.0.0 is published and installed: up to date until the maker publishes more.
+class CheckSite : public PublishedSiteTest
+{
+protected:
+    void SetUp() override
+    {
+        bundles::make (releases.getChildFile ("Korvel/1.0.0/Korvel.component"), "1.0.0");
+        publish();
+        serve();
+        bundles::make (locations::componentsFolder().getChildFile ("Korvel.component"), "1.0.0");
+    }
+
+    bool waitForAnswer()
+    {
+        return runUntil ([&] { return !hub->fetching; });
+    }
+};
+
+class CheckForUpdates : public CheckSite, public ::testing::WithParamInterface<Entry>
+{
+protected:
+    void check() { GetParam().check (*hub); }
+};
+
+TEST_P (CheckForUpdates, FindsAReleasePublishedAfterTheStart)
+{
+    startHub();
+    ASSERT_FALSE (item ("Korvel").updateAvailable());
+
+    bundles::make (releases.getChildFile ("Korvel/1.1.0/Korvel.component"), "1.1.0");
+    publish();
+    const auto asked = server->requests().size();
+
+    // At once, from what the hub knew; then again from the site's answer.
+    check();
+    EXPECT_EQ (hub->statusMessage, upToDate);
+    EXPECT_TRUE (hub->fetching);
+    ASSERT_TRUE (waitForAnswer());
+
+    EXPECT_EQ (server->requests().size(), asked + 1);
+    EXPECT_EQ (item ("Korvel").remoteVersion, "1.1.0");
+    EXPECT_TRUE (item ("Korvel").updateAvailable());
+    EXPECT_EQ (hub->statusMessage, "1 update(s) ready.");
+}
+
+TEST_P (CheckForUpdates, ASiteThatIsDownIsNeverUpToDate)
+{
+    struct Row
+    {
+        const char* name;
+        bool upAtStart;
+        const char* atOnce;
+    };
+
+    // Down from the start nothing was ever read; down later the last answer still stands until
+    // the check's own fetch fails.
+    const Row rows[] = {
+        { "down from the start", false, "Can't reach the download site." },
+        { "down after a good start", true, "Everything is up to date." },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        setAnswer ({});
+
+        if (row.upAtStart)
+            startHub();
+
+        setAnswer ([] (const juce::String&) { return Reply::html ("<h1>Service unavailable</h1>", 503); });
+
+        if (!row.upAtStart)
+        {
+            hub = std::make_unique<HubComponent>();
+            ASSERT_TRUE (waitForAnswer());
+        }
+
+        check();
+        EXPECT_EQ (hub->statusMessage, row.atOnce);
+        EXPECT_TRUE (hub->fetching);
+        ASSERT_TRUE (waitForAnswer());
+
+        EXPECT_FALSE (hub->manifestOk);
+        EXPECT_EQ (hub->statusMessage, unreachable);
+        hub.reset();
+    }
+}
+
+TEST_P (CheckForUpdates, ARefusedConnectionIsReportedAsSuch)
+{
+    startHub();
+    server.reset(); // nothing listens on the port any more
+
+    check();
+    ASSERT_TRUE (waitForAnswer());
+    EXPECT_EQ (hub->statusMessage, unreachable);
+}
+
+INSTANTIATE_TEST_SUITE_P (From,
+                          CheckForUpdates,
+                          ::testing::ValuesIn (entries),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
+// A slow answer must not wipe out what the user did while it was on its way.
+TEST_F (CheckSite, AnAnswerThatComesLateLeavesANewerMessageAlone)
+{
+    startHub();
+    setAnswer (
+        [this] (const juce::String& path) -> std::optional<Reply>
+        {
+            if (!path.startsWith ("/manifest.json"))
+                return std::nullopt;
+
+            auto reply = Reply::fromFolder (site, path);
+            reply.spreadMs = 1500;
+            return reply;
+        });
+
+    hub->checkForUpdates();
+    EXPECT_EQ (hub->statusMessage, upToDate);
+    hub->openItem (item ("Korvel"));
+    const auto said = hub->statusMessage;
+    ASSERT_NE (said, upToDate);
+    ASSERT_TRUE (waitForAnswer());
+
+    EXPECT_EQ (hub->statusMessage, said);
+}
