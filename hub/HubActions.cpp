@@ -1,5 +1,6 @@
 #include "hub/Hub.h"
 
+#include "hub/BundleVersion.h"
 #include "hub/DrumWispScript.h"
 #include "hub/Locations.h"
 #include "platform/Platform.h"
@@ -69,7 +70,7 @@ void HubComponent::openItem (HubItem& item)
         return;
     }
 
-    platform::launchBundle (bundle);
+    platform::launchBundle (bundle, bundleInfoString (bundle, "CFBundleExecutable"));
     setStatusMessage ("Opening " + item.title + "...");
 }
 

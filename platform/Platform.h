@@ -38,8 +38,9 @@ bool revealFile (const juce::File& file);
 bool openFile (const juce::File& file);
 
 // Starts an application bundle as a double click in Finder would, apart from the hub: quitting
-// the hub leaves it running.
-bool launchBundle (const juce::File& bundle);
+// the hub leaves it running. executableName is the bundle's CFBundleExecutable, read by the
+// caller: Linux starts Contents/MacOS/<executableName>, macOS finds the executable itself.
+bool launchBundle (const juce::File& bundle, const juce::String& executableName);
 
 // Shows the menu model: the system's menu bar on macOS, the window's own menu bar on Linux.
 // Gives the height the window gains, which the window adds so its content keeps its size.

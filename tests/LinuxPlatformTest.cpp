@@ -1,3 +1,4 @@
+#include "hub/BundleVersion.h"
 #include "platform/Platform.h"
 #include "support/FakeOpener.h"
 #include "support/HubTestUtils.h"
@@ -20,6 +21,12 @@ protected:
     bool openedInTime (int count)
     {
         return runUntil ([&] { return opener.opened().size() >= count; }, 10000);
+    }
+
+    // With the executable named in the bundle's Info.plist, as the hub launches it.
+    static bool launch (const juce::File& bundle)
+    {
+        return platform::launchBundle (bundle, bundleInfoString (bundle, "CFBundleExecutable"));
     }
 };
 
@@ -56,7 +63,7 @@ TEST_F (LinuxOpen, MissingTargetsStartNothing)
 
     EXPECT_FALSE (platform::revealFile (missing));
     EXPECT_FALSE (platform::openFile (missing));
-    EXPECT_FALSE (platform::launchBundle (missing));
+    EXPECT_FALSE (launch (missing));
 
     runUntil ([] { return false; }, 300);
     EXPECT_TRUE (opener.opened().isEmpty());
@@ -93,7 +100,7 @@ TEST_F (LinuxOpen, LaunchStartsTheBundleExecutableInASessionOfItsOwn)
     const auto report = home.path().getChildFile ("launched.txt");
     makeBundle (bundle, "Orvo Ledra", report);
 
-    ASSERT_TRUE (platform::launchBundle (bundle));
+    ASSERT_TRUE (launch (bundle));
     ASSERT_TRUE (runUntil ([&] { return report.existsAsFile(); }, 10000));
 
     const auto words = juce::StringArray::fromTokens (report.loadFileAsString().trim(), " ", "");
@@ -130,7 +137,7 @@ TEST_P (LaunchRefused, ABundleWithoutARunnableExecutableIsNotStarted)
     if (row.plistExecutable == nullptr)
         bundle.getChildFile ("Contents/Info.plist").deleteFile();
 
-    EXPECT_FALSE (platform::launchBundle (bundle));
+    EXPECT_FALSE (launch (bundle));
     runUntil ([] { return false; }, 300);
     EXPECT_FALSE (report.existsAsFile());
 }

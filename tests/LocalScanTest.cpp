@@ -205,6 +205,53 @@ std::function<std::optional<juce::MemoryBlock>()> bytes (const char* raw)
     return [copy] { return std::optional<juce::MemoryBlock> (juce::MemoryBlock (copy.data(), copy.size())); };
 }
 
+// The text in UTF-16 behind its byte-order mark, as some editors save a property list (only
+// characters that take one unit each).
+std::function<std::optional<juce::MemoryBlock>()> utf16 (const juce::String& s, bool bigEndian)
+{
+    return [s, bigEndian]
+    {
+        juce::MemoryOutputStream out;
+        const auto put = [&] (int unit)
+        {
+            const auto unitBytes = static_cast<short> (unit);
+            bigEndian ? out.writeShortBigEndian (unitBytes) : out.writeShort (unitBytes);
+        };
+
+        put (0xfeff);
+
+        for (auto c : s)
+            put (static_cast<int> (c));
+
+        return std::optional<juce::MemoryBlock> (out.getMemoryBlock());
+    };
+}
+
+// A property list with a value nested depth arrays deep before the version.
+juce::String plistNested (int depth, const juce::String& version)
+{
+    return plistWithDict ("<key>AudioComponents</key>" + juce::String::repeatedString ("<array>", depth) +
+                          "<string>x</string>" + juce::String::repeatedString ("</array>", depth) +
+                          "<key>CFBundleShortVersionString</key><string>" + version + "</string>");
+}
+
+const juce::String declaresV = "<!DOCTYPE plist [<!ENTITY v \"1.6\">]>\n";
+
+// As the build tools write it: tabs, a copyright line, values of other types, a nested dict.
+const juce::String asBuildToolsWriteIt =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n<dict>\n"
+    "\t<key>CFBundleDevelopmentRegion</key>\n\t<string>en</string>\n"
+    "\t<key>CFBundleShortVersionString</key>\n\t<string>3.3</string>\n"
+    "\t<key>NSHumanReadableCopyright</key>\n\t<string>" +
+    juce::String::fromUTF8 ("\u00a9") +
+    " 2024 Velquor &amp; Co.</string>\n"
+    "\t<key>LSRequiresCarbon</key>\n\t<true/>\n"
+    "\t<key>AudioComponents</key>\n\t<array>\n\t\t<dict>\n\t\t\t<key>name</key>\n"
+    "\t\t\t<string>Velquor: Korvel</string>\n\t\t\t<key>version</key>\n\t\t\t<integer>65536</integer>\n"
+    "\t\t</dict>\n\t</array>\n</dict>\n</plist>\n";
+
 // The start of a real binary property list: the strings are in it, but it is not XML.
 std::optional<juce::MemoryBlock> binaryPlist()
 {
@@ -317,8 +364,101 @@ INSTANTIATE_TEST_SUITE_P (
                   text (plistWithDict ("<key>CFBundleShortVersionString</key>"
                                        "<string>&#49;.&#x39;&amp;&lt;&gt;&quot;&apos;</string>")),
                   "1.9&<>\"'" },
-        PlistRow{ "instructionInsideAnElementAtAll",
+        PlistRow{ "instructionBetweenElements",
                   text (plistWithDict ("<?x?><key>CFBundleShortVersionString</key><string>1.5</string>")),
+                  "1.5" },
+        PlistRow{
+            "instructionOnALineOfItsOwn",
+            text (plistWithDict ("\t<?editor fold?>\n\t<key>CFBundleShortVersionString</key><string>1.6</string>")),
+            "1.6" },
+        PlistRow{ "instructionAfterTheValue",
+                  text (plistWithDict ("<key>CFBundleShortVersionString</key><string>2.4<?x?></string>")),
+                  "2.4" },
+        PlistRow{ "instructionMarkupInACommentAndACdataSection",
+                  text (plistWithDict ("<!-- <?x?> y --><key>CFBundleGetInfoString</key><string><![CDATA[<?x?>y]]>"
+                                       "</string><key>CFBundleShortVersionString</key><string>2.5</string>")),
+                  "2.5" },
+        // XmlDocument skips a comment and an instruction alike before looking for text.
+        PlistRow{ "instructionThenSpaceAndACommentThenText",
+                  text (plistWithDict ("<?x?> <!-- c --> y<key>CFBundleShortVersionString</key><string>1.4</string>")),
+                  "" },
+        PlistRow{ "instructionInsideTheValueThenText",
+                  text (plistWithDict ("<key>CFBundleShortVersionString</key><string>1.<?x?>7</string>")),
+                  "" },
+        // Legal shapes that tools write.
+        PlistRow{ "asBuildToolsWriteIt", text (asBuildToolsWriteIt), "3.3" },
+        PlistRow{ "crlfLineEnds", text (plistWithVersion ("3.2").replace ("\n", "\r\n")), "3.2" },
+        PlistRow{ "utf8ByteOrderMark",
+                  bytes ("\xef\xbb\xbf<plist><dict><key>CFBundleShortVersionString</key>"
+                         "<string>2.8</string></dict></plist>"),
+                  "2.8" },
+        PlistRow{
+            "utf16LittleEndian",
+            utf16 (plistWithDict ("<key>CFBundleGetInfoString</key><string>Caf" + juce::String::fromUTF8 ("\u00e9") +
+                                  "</string><key>CFBundleShortVersionString</key><string>2.9</string>")
+                       .replace ("UTF-8", "UTF-16"),
+                   false),
+            "2.9" },
+        PlistRow{ "utf16BigEndian", utf16 (plistWithVersion ("2.9.1").replace ("UTF-8", "UTF-16"), true), "2.9.1" },
+        PlistRow{ "emptyStringElements",
+                  text (plistWithDict ("<key>CFBundleGetInfoString</key><string/>\n"
+                                       "<key>CFBundleShortVersionString</key><string>2.7</string>")),
+                  "2.7" },
+        PlistRow{ "emptyStringLastWins",
+                  text (plistWithDict ("<key>CFBundleShortVersionString</key><string>1.0</string>"
+                                       "<key>CFBundleShortVersionString</key><string/>")),
+                  "" },
+        PlistRow{ "commentBetweenKeyAndValue",
+                  text (plistWithDict ("<key>CFBundleShortVersionString</key><!-- set by the build -->"
+                                       "<string>3.0</string>")),
+                  "3.0" },
+        PlistRow{ "ampersandInAComment",
+                  text (plistWithDict ("<!-- Tom & Jerry, R&D -->\n"
+                                       "<key>CFBundleShortVersionString</key><string>2.1</string>")),
+                  "2.1" },
+        PlistRow{ "ampersandInACommentBeforeTheRoot",
+                  text ("<?xml version=\"1.0\"?>\n<!-- (c) Velquor & friends -->\n<plist><dict>"
+                        "<key>CFBundleShortVersionString</key><string>2.1.1</string></dict></plist>"),
+                  "2.1.1" },
+        PlistRow{ "ampersandInACdataSection",
+                  text (plistWithDict ("<key>CFBundleGetInfoString</key><string><![CDATA[R&D <b> &#x]]></string>"
+                                       "<key>CFBundleShortVersionString</key><string>2.2</string>")),
+                  "2.2" },
+        PlistRow{ "versionInACdataSection",
+                  text (plistWithDict ("<key>CFBundleShortVersionString</key><string><![CDATA[2.3]]></string>")),
+                  "2.3" },
+        PlistRow{ "referenceInAnAttribute",
+                  text ("<plist version=\"1.0\" note='R&amp;D'><dict><key>CFBundleShortVersionString</key>"
+                        "<string>2.0.2</string></dict></plist>"),
+                  "2.0.2" },
+        PlistRow{ "doctypeWithAnInternalSubset",
+                  text ("<!DOCTYPE plist [<!ELEMENT plist ANY> <!ENTITY unused \"x\">]>\n<plist><dict>"
+                        "<key>CFBundleShortVersionString</key><string>2.6</string></dict></plist>"),
+                  "2.6" },
+        PlistRow{ "referencesWithLeadingZeros",
+                  text (plistWithDict ("<key>CFBundleShortVersionString</key><string>&#x00000031;.&#000000000050;"
+                                       "</string>")),
+                  "1.2" },
+        PlistRow{ "nestedTwentyDeep", text (plistNested (20, "3.1")), "3.1" },
+        // The reader recurses once per open element; this many run it out of the stack.
+        PlistRow{ "nestedDeeperThanTheStack", text (plistNested (100000, "3.1")), "" },
+        // A declared entity is refused wherever the reader would expand it, however the markup
+        // around it is disguised.
+        PlistRow{ "entityAfterACdataSectionThatLooksLikeAComment",
+                  text (declaresV + "<plist><dict><key>CFBundleShortVersionString</key>"
+                                    "<string><![CDATA[<!--]]>&v;<!-- --></string></dict></plist>"),
+                  "" },
+        PlistRow{ "entityAfterACommentThatLooksLikeCdata",
+                  text (declaresV + "<plist><dict><key>CFBundleShortVersionString</key>"
+                                    "<string><!-- <![CDATA[ -->&v;<!-- ]]> --></string></dict></plist>"),
+                  "" },
+        PlistRow{ "entityAfterAnAttributeThatLooksLikeAComment",
+                  text (declaresV + "<plist><dict><key>CFBundleShortVersionString</key>"
+                                    "<string note=\"<!--\">&v;</string><!-- --></dict></plist>"),
+                  "" },
+        PlistRow{ "entityInAnAttribute",
+                  text (declaresV + "<plist><dict note=\"&v;\"><key>CFBundleShortVersionString</key>"
+                                    "<string>1.7</string></dict></plist>"),
                   "" },
         // The reader takes "< name" for a start tag; this one used to spin (found by the fuzzer).
         PlistRow{ "instructionInsideATagOpenedWithASpace", bytes ("< vernStrin>y>v<?\?>\xff\x0cpAo"), "" }),

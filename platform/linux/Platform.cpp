@@ -1,7 +1,5 @@
 #include "platform/Platform.h"
 
-#include "hub/BundleVersion.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cerrno>
@@ -187,10 +185,8 @@ bool openFile (const juce::File& file)
     return startDetached ({ "xdg-open", file.getFullPathName() });
 }
 
-bool launchBundle (const juce::File& bundle)
+bool launchBundle (const juce::File& bundle, const juce::String& name)
 {
-    const auto name = bundleInfoString (bundle, "CFBundleExecutable");
-
     if (name.isEmpty() || name.containsChar ('/') || name == "." || name == "..")
         return false;
 

@@ -39,7 +39,7 @@ bool openFile (const juce::File& file)
     return file.exists() && file.startAsProcess();
 }
 
-bool launchBundle (const juce::File& bundle)
+bool launchBundle (const juce::File& bundle, const juce::String&)
 {
     return bundle.isDirectory() && bundle.startAsProcess();
 }
