@@ -1,6 +1,6 @@
 # One hub application: the executable, and on Linux the Orvo Hub.app bundle the Mac build lays
-# out natively (Contents/Info.plist, Contents/MacOS, Contents/Resources with the stand-in tools
-# and the maker's public signing key).
+# out natively (Contents/Info.plist, Contents/MacOS, Contents/Resources with the stand-in tools,
+# our own orvo-exchange and the maker's public signing key).
 function(orvo_add_hub_app target version bundle)
     juce_add_gui_app(${target}
         PRODUCT_NAME "Orvo Hub"
@@ -13,7 +13,14 @@ function(orvo_add_hub_app target version bundle)
     target_link_libraries(${target} PRIVATE orvohub_core)
     orvo_sanitize(${target})
 
+    # Our own tools, which the Mac bundle carries too: orvo-exchange for the scripts' switch.
     if(APPLE)
+        set(mac_bin "$<TARGET_BUNDLE_CONTENT_DIR:${target}>/Resources/bin")
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${mac_bin}"
+            COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-exchange>" "${mac_bin}/orvo-exchange"
+            VERBATIM)
+        add_dependencies(${target} orvo-exchange)
         return()
     endif()
 
@@ -49,6 +56,13 @@ function(orvo_add_hub_app target version bundle)
             VERBATIM)
         list(APPEND bundled_tools "${bundled}")
     endforeach()
+    set(bundled "${bundle}/Contents/Resources/bin/orvo-exchange")
+    add_custom_command(OUTPUT "${bundled}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/Resources/bin"
+        COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-exchange>" "${bundled}"
+        DEPENDS orvo-exchange
+        VERBATIM)
+    list(APPEND bundled_tools "${bundled}")
     add_custom_target(${target}Tools ALL DEPENDS ${bundled_tools})
     add_dependencies(${target} ${target}Tools)
 endfunction()

@@ -34,12 +34,12 @@ juce::String script (const juce::String& bundleId, const juce::String& sha256)
     line ("osascript -e 'tell application id \"" + bundleId + "\" to quit' >/dev/null 2>&1");
     line ("for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \"$PID\" 2>/dev/null || break; sleep 0.5; done");
     line ("kill \"$PID\" 2>/dev/null; sleep 0.5");
-    // The new bundle is copied next to the old one and switched in by renaming; when the copy
+    // The new bundle is copied next to the old one and switched in; when the copy or the switch
     // fails the old hub stays and is opened again.
-    line ("N=\"$APP.orvo-new.$$\"; O=\"$APP.orvo-old\"; { [ -e \"$APP\" ] || [ ! -e \"$O\" ] || mv \"$O\" \"$APP\"; }; "
-          "rm -rf \"$APP.orvo-new.\"* \"$O\"; { ditto \"$T/x/Orvo Hub.app\" \"$N\" && " +
-          switchCommand ("\"$APP\"", "\"$N\"", "\"$O\"") +
-          "; } || { rm -rf \"$N\" \"$T\"; echo failed > \"$STATUS\"; open \"$APP\"; exit 1; }; rm -rf \"$O\"");
+    line ("N=\"$APP.orvo-new.$$\"; O=\"$APP.orvo-old\"; " +
+          switchLine ({ "\"$APP\"", "\"$APP.orvo-new.\"", "\"$N\"", "\"$O\"" },
+                      "\"$T/x/Orvo Hub.app\"",
+                      "rm -rf \"$T\"; echo failed > \"$STATUS\"; open \"$APP\"; exit 1"));
     line ("xattr -dr com.apple.quarantine \"$APP\" 2>/dev/null");
     line ("rm -rf \"$T\"");
     line ("open \"$APP\"");

@@ -4,26 +4,26 @@
 
 namespace
 {
-// How one bundle is put in place. The new bundle is copied next to the installed one under a
-// name no plugin host scans, unique to this run so a copy left running by a killed job never
-// mixes into it; only a complete copy is switched in, by two renames. A bundle that an earlier,
-// interrupted switch left aside is put back first.
-struct Switch
+// The switch itself, in a process of its own so that a script killed in the middle cannot stop it
+// halfway. Where the file system can, orvo-exchange swaps the installed bundle and the complete
+// copy in one step, so the bundle's name is never without a bundle, not even at a power cut; the
+// old one then waits under the aside name like after the renames. Without the tool, on a file
+// system that has no swap, or at a first install, two renames: the installed bundle (if any)
+// aside, the copy into its place, the installed one back if that fails. A swap refused for
+// another reason fails the switch with nothing changed.
+juce::String switchCommand (const juce::String& target, const juce::String& copy, const juce::String& aside)
 {
-    juce::String target;  // bash word of the installed bundle
-    juce::String newStem; // bash word of the copy's name without the run's process id
-    juce::String oldCopy; // bash word of where the installed bundle waits during the switch
-};
+    const juce::String program =
+        "if [ -e \"$1\" ] && command -v orvo-exchange >/dev/null; then orvo-exchange \"$1\" \"$2\"; "
+        "case $? in 0) mv \"$2\" \"$3\"; exit 0;; 3) ;; *) exit 1;; esac; fi; "
+        "{ [ ! -e \"$1\" ] || mv \"$1\" \"$3\"; } && { mv \"$2\" \"$1\" || { mv \"$3\" \"$1\"; false; }; }";
 
-juce::String switchInto (const Switch& s, const juce::String& source, const juce::String& fail)
+    return "/bin/bash -c '" + program + "' switch " + target + " " + copy + " " + aside;
+}
+
+juce::String putBack (const BundleSwitch& s)
 {
-    const auto& t = s.target;
-    const auto n = s.newStem + "$$";
-    const auto& o = s.oldCopy;
-
-    return "{ [ -e " + t + " ] || [ ! -e " + o + " ] || mv " + o + " " + t + "; }; rm -rf " + s.newStem + "* " + o +
-           "; { ditto " + source + " " + n + " && " + switchCommand (t, n, o) + "; } || { rm -rf " + n + "; " + fail +
-           "; }; rm -rf " + o;
+    return "{ [ -e " + s.target + " ] || [ ! -e " + s.aside + " ] || mv " + s.aside + " " + s.target + "; }";
 }
 
 // Checks a downloaded archive against the site's hash before anything unpacks it; no line when the
@@ -37,19 +37,21 @@ juce::String checksumLine (const juce::String& file, const juce::String& url, co
            " ] || { echo \"Checksum failed: \"" + shellQuote (url) + "; exit 1; }\n";
 }
 
-Switch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
+BundleSwitch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
 {
+    const auto stem = "\"" + folderVar + "/." + bundleName + ".orvo-new.\"";
     return { "\"" + folderVar + "/" + bundleName + "\"",
-             "\"" + folderVar + "/." + bundleName + ".orvo-new.\"",
+             stem,
+             stem + "$$",
              "\"" + folderVar + "/." + bundleName + ".orvo-old\"" };
 }
 } // namespace
 
-juce::String switchCommand (const juce::String& target, const juce::String& copy, const juce::String& aside)
+juce::String switchLine (const BundleSwitch& s, const juce::String& source, const juce::String& fail)
 {
-    return "/bin/bash -c '{ [ ! -e \"$1\" ] || mv \"$1\" \"$3\"; } && { mv \"$2\" \"$1\" || { mv \"$3\" \"$1\"; false; "
-           "}; }' switch " +
-           target + " " + copy + " " + aside;
+    return putBack (s) + "; rm -rf " + s.copyStem + "* " + s.aside + "; if ditto " + source + " " + s.copy + " && " +
+           switchCommand (s.target, s.copy, s.aside) + "; then rm -rf " + s.aside + "; else rm -rf " + s.copy + "; " +
+           putBack (s) + "; " + fail + "; fi";
 }
 
 juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle)
@@ -85,11 +87,11 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
         line ("C=\"$HOME/Library/Audio/Plug-Ins/Components\"; V=\"$HOME/Library/Audio/Plug-Ins/VST3\"; mkdir -p \"$C\" "
               "\"$V\"");
         line ("ditto -x -k \"$T/au.zip\" \"$T/x\" || exit 1");
-        line (switchInto (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
+        line (switchLine (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
 
         if (hasVst3)
             line ("ditto -x -k \"$T/v3.zip\" \"$T/y\" && { " +
-                  switchInto (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }");
+                  switchLine (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }");
 
         line ("killall -9 AudioComponentRegistrar >/dev/null 2>&1");
     }
@@ -97,15 +99,16 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
     {
         const auto folder = appBundle.getParentDirectory().getFullPathName();
         const auto name = appBundle.getFileName();
-        const Switch app{ shellQuote (appBundle.getFullPathName()),
-                          shellQuote (folder + "/." + name + ".orvo-new."),
-                          shellQuote (folder + "/." + name + ".orvo-old") };
+        const auto stem = shellQuote (folder + "/." + name + ".orvo-new.");
+        const BundleSwitch app{
+            shellQuote (appBundle.getFullPathName()), stem, stem + "$$", shellQuote (folder + "/." + name + ".orvo-old")
+        };
 
         line ("get " + shellQuote (remote.app) + " " + juce::String (remote.appSize) + " \"$T/a.zip\" 0 90");
         s << checksumLine ("\"$T/a.zip\"", remote.app, remote.appSha256);
         line ("ditto -x -k \"$T/a.zip\" \"$T/x\" || exit 1");
         line ("mkdir -p \"$HOME/Applications\"");
-        line (switchInto (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));
+        line (switchLine (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));
     }
 
     line ("rm -rf \"$T\"");

@@ -5,12 +5,25 @@
 
 // The bash script that installs or updates one item from what the site offers: downloads with
 // progress markers, unpacks, and puts each bundle in place. A bundle is copied next to the
-// installed one under a temporary name and only then switched in by renaming, so a failed or
-// interrupted install leaves the installed bundle as it was.
+// installed one under a temporary name and only then switched in, so a failed or interrupted
+// install leaves the installed bundle as it was.
 juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle);
 
-// The two renames of a switch as one bash command: the installed bundle (if any) aside, the
-// complete copy into its place, the installed one back if that fails. They run in a process of
-// their own, so a script killed between them cannot leave no bundle in place; the words are bash
-// words already.
-juce::String switchCommand (const juce::String& target, const juce::String& copy, const juce::String& aside);
+// The names one switch of a bundle uses, as bash words: the installed bundle, the stem of the
+// copies' names, this run's copy (the stem and something unique to the run, so a copy left
+// running by a killed job never mixes into it), and where the installed bundle waits while it is
+// switched. Beside a plugin they are hidden names, which no plugin host scans.
+struct BundleSwitch
+{
+    juce::String target;
+    juce::String copyStem;
+    juce::String copy;
+    juce::String aside;
+};
+
+// One bundle put in place, as one line of bash. A bundle that an interrupted switch left aside is
+// put back first and stale copies go; then source is copied beside the target and switched in
+// (swapped in one step where the file system can), and the old bundle is removed only once the
+// new one is in place. When the copy or the switch fails, the copy goes, the installed bundle is
+// put back if it was left aside, and fail runs.
+juce::String switchLine (const BundleSwitch& names, const juce::String& source, const juce::String& fail);

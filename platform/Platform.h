@@ -26,7 +26,8 @@ juce::String monospacedTypefaceName();
 juce::File runningBundle();
 
 // Puts the bundle's own command-line tools (Contents/Resources/bin) at the front of PATH, so the
-// install scripts find them. On macOS the system's tools are used and this does nothing.
+// install scripts find them: on Linux the stand-ins for the Mac's tools and orvo-exchange, on
+// macOS orvo-exchange alone.
 void addBundledToolsToPath();
 
 // Shows a file or folder in the file manager: Finder's reveal on macOS, the folder that holds it

@@ -1,4 +1,6 @@
 #include "hub/InstallFlow.h"
+#include "hub/ShellQuote.h"
+#include "support/Overlay.h"
 #include "support/PublishedSite.h"
 #include "support/SelfUpdate.h"
 
@@ -7,8 +9,9 @@
 
 // Installs that go wrong on the way, through the hub against a published loopback site: a disk
 // that fills during the copy, downloads that break, archives built to escape the job's folder,
-// and archives that are not the ones the manifest names. Whatever happens, the installed bundles
-// stay as they were and nothing is left beside them.
+// archives that are not the ones the manifest names, and switches whose renames or swap fail.
+// Whatever happens, the installed bundles stay as they were and nothing is left beside them but,
+// when even the move back fails, the installed bundle waiting for the next run.
 namespace
 {
 using Reply = LoopbackServer::Reply;
@@ -508,6 +511,201 @@ TEST_F (DiskFull, TheInstalledBundleStaysAndNoPartialCopyIsLeft)
     }
 }
 
+// --- A switch that fails ------------------------------------------------------------------------
+
+namespace
+{
+// How a switch finds the one-step swap of orvo-exchange.
+enum class Swap
+{
+    absent,      // the tool is not on PATH
+    unsupported, // it answers as on a file system that has no swap
+    refused      // it answers as when the swap is refused (permissions, say)
+};
+
+// Stand-ins at the front of PATH that make the switch of one bundle fail: an mv that refuses a
+// number of moves onto its path, as a folder that stops taking entries for a while would, and an
+// orvo-exchange that cannot swap it. Restores PATH when it goes.
+class SwitchFault
+{
+public:
+    explicit SwitchFault (const juce::File& folder) : stubs (folder.getChildFile ("stubs"))
+    {
+        oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+
+        // The bundle's tools but orvo-exchange, as a bundle without it would carry them.
+        bare.createDirectory();
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File (ORVO_TEST_TOOLS_DIR), false))
+            if (entry.getFile().getFileName() != "orvo-exchange")
+                entry.getFile().createSymbolicLink (bare.getChildFile (entry.getFile().getFileName()), true);
+
+        auto rest = juce::StringArray::fromTokens (oldPath, ":", "");
+        rest.removeString (ORVO_TEST_TOOLS_DIR);
+        pathWithoutTool = rest.joinIntoString (":");
+    }
+
+    ~SwitchFault() { ::setenv ("PATH", oldPath.toRawUTF8(), 1); }
+
+    void set (Swap swap, const juce::File& target, int refusals)
+    {
+        stubs.deleteRecursively();
+        stubs.createDirectory();
+        counter.replaceWithText (juce::String (refusals));
+        const auto t = shellQuote (target.getFullPathName());
+        stub ("mv",
+              "if [ \"${@: -1}\" = " + t + " ] && [ \"$(cat " + shellQuote (counter.getFullPathName()) +
+                  ")\" -gt 0 ]; then echo $(( $(cat " + shellQuote (counter.getFullPathName()) + ") - 1 )) > " +
+                  shellQuote (counter.getFullPathName()) + "; echo \"mv: cannot move to \"" + t +
+                  "\": Input/output error\" >&2; exit 1; fi\nexec /bin/mv \"$@\"");
+
+        // The swap fails for the target only; every other bundle gets the real one.
+        const auto swapOthers =
+            "\nexec " + shellQuote (juce::String (ORVO_TEST_TOOLS_DIR) + "/orvo-exchange") + " \"$@\"";
+
+        if (swap == Swap::unsupported)
+            stub ("orvo-exchange",
+                  "[ \"$1\" = " + t + " ] && { echo \"orvo-exchange: $1 and $2: Invalid argument\" >&2; exit 3; }" +
+                      swapOthers);
+
+        if (swap == Swap::refused)
+            stub ("orvo-exchange",
+                  "[ \"$1\" = " + t + " ] && { echo \"orvo-exchange: $1 and $2: Permission denied\" >&2; exit 1; }" +
+                      swapOthers);
+
+        const auto tools = swap == Swap::absent ? bare.getFullPathName() + ":" + pathWithoutTool : oldPath;
+        ::setenv ("PATH", (stubs.getFullPathName() + ":" + tools).toRawUTF8(), 1);
+    }
+
+    void clear() { ::setenv ("PATH", oldPath.toRawUTF8(), 1); }
+
+private:
+    juce::File stubs;
+    juce::File bare{ stubs.getSiblingFile ("tools-without-exchange") };
+    juce::File counter{ stubs.getSiblingFile ("refusals") };
+    juce::String oldPath, pathWithoutTool;
+
+    void stub (const char* name, const juce::String& body)
+    {
+        const auto file = stubs.getChildFile (name);
+        file.replaceWithText ("#!/bin/bash\n" + body + "\n", false, false, "\n");
+        file.setExecutePermission (true);
+    }
+};
+
+juce::File asideOf (const juce::File& bundle)
+{
+    return bundle.getSiblingFile ("." + bundle.getFileName() + ".orvo-old");
+}
+} // namespace
+
+// The rename that puts a bundle in place fails. The installed bundle is put back at once when it
+// can be, else it waits aside for the next run: never removed while the new one is not in place,
+// the VST3 included, whose failure does not end the script. A swap that is refused changes nothing.
+TEST_F (InstallFaults, ASwitchThatFailsKeepsTheInstalledBundle)
+{
+    startHub();
+    SwitchFault fault (work);
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::File target;
+        const char* release; // the new bundle
+        Swap swap;
+        int refusals;   // moves onto the target the stand-in mv refuses
+        bool leftAside; // the installed bundle waits aside after the run
+    };
+
+    const Case cases[] = {
+        { "VST3, no tool, the move in and the switch's move back refused",
+          "Korvel",
+          vst3,
+          "Korvel/1.4.2/Korvel.vst3",
+          Swap::absent,
+          2,
+          false },
+        { "VST3, no swap on this file system, every move refused",
+          "Korvel",
+          vst3,
+          "Korvel/1.4.2/Korvel.vst3",
+          Swap::unsupported,
+          1000,
+          true },
+        { "VST3, the swap refused", "Korvel", vst3, "Korvel/1.4.2/Korvel.vst3", Swap::refused, 0, false },
+        { "AU, no swap on this file system, two moves refused",
+          "Korvel",
+          au,
+          "Korvel/1.4.2/Korvel.component",
+          Swap::unsupported,
+          2,
+          false },
+        { "AU, the swap refused", "Korvel", au, "Korvel/1.4.2/Korvel.component", Swap::refused, 0, false },
+        { "app, no tool, every move refused", "Ledra", app, "Ledra/1.3.0/Orvo Ledra.app", Swap::absent, 1000, true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        for (auto [bundle, from] : { std::pair (au, "1.4.0"), std::pair (vst3, "1.4.0"), std::pair (app, "1.2.0") })
+        {
+            bundle.deleteRecursively();
+            bundles::make (bundle, from, bundle == au ? 5 : 0);
+        }
+
+        hub->scan();
+        const auto old = bundles::digest (c.target);
+        fault.set (c.swap, c.target, c.refusals);
+        install (c.key);
+        fault.clear();
+
+        EXPECT_EQ (bundles::digest (c.target), c.leftAside ? "(absent)" : old) << logOf (c.key);
+        EXPECT_EQ (bundles::digest (asideOf (c.target)), c.leftAside ? old : "(absent)");
+        EXPECT_EQ (hiddenEntries (c.target.getParentDirectory()), c.leftAside ? 1 : 0);
+
+        // The Audio Unit and the app decide the install; a VST3 that stays old does not.
+        const bool decides = c.target != vst3;
+        EXPECT_EQ (item (c.key).failed, decides) << logOf (c.key);
+
+        if (c.target == vst3)
+        {
+            EXPECT_EQ (bundles::digest (au), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")))
+                << logOf (c.key);
+        }
+
+        // The fault gone, the next install puts back what waits aside and switches the new one in.
+        install (c.key);
+        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+        EXPECT_EQ (bundles::digest (c.target), bundles::digest (releases.getChildFile (c.release)));
+        EXPECT_EQ (hiddenEntries (c.target.getParentDirectory()), 0);
+    }
+}
+
+// An overlay's lower layer, as a container's file system, has no swap: the switch falls back to
+// its two renames and the install goes through.
+TEST_F (InstallFaults, WithoutTheSwapTheSwitchFallsBackToRenames)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting an overlay needs root";
+
+    const auto folder = locations::vst3Folder();
+    const auto lower = work.getChildFile ("lower");
+    ASSERT_EQ (bundles::copy (vst3, lower.getChildFile (vst3.getFileName())), "");
+    Overlay overlay;
+
+    if (const auto why = overlay.mount (lower, work.getChildFile ("overlay"), folder); why.isNotEmpty())
+        GTEST_SKIP() << "no overlay to mount: " << why;
+
+    startHub();
+    install ("Korvel");
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+    EXPECT_TRUE (logOf ("Korvel").contains ("Invalid cross-device link")) << logOf ("Korvel");
+    EXPECT_EQ (bundles::digest (vst3), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+    EXPECT_EQ (hiddenEntries (folder), 0);
+}
+
 // --- The hub's own archive ----------------------------------------------------------------------
 
 TEST_F (SelfUpdateTest, AHubArchiveWithAnotherHashIsRefusedBeforeUnpacking)
@@ -541,4 +739,26 @@ TEST_F (SelfUpdateTest, AHubArchiveWithAnotherHashIsRefusedBeforeUnpacking)
     ASSERT_TRUE (run.runToEnd());
     EXPECT_EQ (run.statusText(), "done") << run.logText();
     EXPECT_TRUE (bundles::digest (run.app).contains ("wave80.dat"));
+}
+
+// The switch of the hub fails: the old hub is put back before the script reopens it, so there is
+// a hub to open and to try again from.
+TEST_F (SelfUpdateTest, AFailedSwitchPutsTheOldHubBackBeforeReopeningIt)
+{
+    const auto oldDigest = bundles::digest (run.app);
+    SwitchFault fault (work);
+    fault.set (Swap::unsupported, run.app, 2);
+
+    launch();
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "failed");
+    EXPECT_EQ (bundles::digest (run.app), oldDigest) << run.logText();
+    EXPECT_EQ (run.leftBeside(), 0);
+
+    fault.clear();
+    launch();
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "done") << run.logText();
+    EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
+    EXPECT_EQ (run.leftBeside(), 0);
 }

@@ -57,7 +57,7 @@ std::optional<Phase> phaseOf (int pid)
     if (program == "curl")
         return Phase::download;
 
-    if (program == "mv" || (args[1] == "-c" && args[3] == "switch"))
+    if (program == "mv" || program == "orvo-exchange" || (args[1] == "-c" && args[3] == "switch"))
         return Phase::switching;
 
     // The Linux tools run under their interpreter: python3 .../ditto ARGS.
@@ -104,9 +104,9 @@ Moment momentFor (Phase phase, int index, int attempt, int archives)
     m.phase = phase;
     m.occurrence = phase == Phase::download ? 1 : 1 + static_cast<int> (random() % static_cast<unsigned> (archives));
     m.delayUs = static_cast<int> (random() % static_cast<unsigned> (spansUs[static_cast<int> (phase)]));
-    // Inside the switch only the script is killed: killing everything at once between its two
-    // renames, as a power cut could, leaves the installed bundle aside for the next run to put back.
-    m.wholeTree = index % 2 == 1 && phase != Phase::switching;
+    // Every other kill takes everything the script started with it, as a power cut would, in the
+    // switch too: the swap leaves no moment without a bundle in place.
+    m.wholeTree = index % 2 == 1;
     return m;
 }
 

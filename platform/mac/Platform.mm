@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+
 namespace platform
 {
 juce::File libraryFolder()
@@ -21,7 +23,22 @@ juce::File runningBundle()
     return bundle.hasFileExtension ("app") ? bundle : juce::File();
 }
 
-void addBundledToolsToPath() {}
+// On macOS the folder holds only the hub's own tools (orvo-exchange); the rest are the system's.
+void addBundledToolsToPath()
+{
+    const auto bundle = runningBundle();
+
+    if (bundle == juce::File())
+        return;
+
+    const auto tools = bundle.getChildFile ("Contents/Resources/bin");
+
+    if (!tools.isDirectory())
+        return;
+
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+    ::setenv ("PATH", (tools.getFullPathName() + ":" + path).toRawUTF8(), 1);
+}
 
 // The framework's calls go through NSWorkspace: Finder selects the file, a document opens in its
 // default application, a bundle launches as from Finder.
