@@ -1,5 +1,6 @@
 #include "hub/Hub.h"
 #include "platform/Platform.h"
+#include "ui/HubLookAndFeel.h"
 #include "ui/UpdatesMenu.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -9,7 +10,11 @@ class OrvoHubApp final : public juce::JUCEApplication
 public:
     OrvoHubApp() = default;
 
-    ~OrvoHubApp() override { mainWindow = nullptr; }
+    ~OrvoHubApp() override
+    {
+        mainWindow = nullptr;
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
 
     // The menu bar's "Updates" menu, acting on the hub in the main window.
     class Menu final : public juce::MenuBarModel
@@ -55,6 +60,11 @@ public:
 
         platform::addBundledToolsToPath();
 
+        // The menu bar, the menus and the message box are the framework's; they take the hub's
+        // colours from the default look, which every window made from here on uses.
+        lookAndFeel = std::make_unique<hubui::HubLookAndFeel>();
+        juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+
         // Before the window exists, so a quit request sent as soon as it shows is never lost.
         platform::installQuitHandler (
             []
@@ -75,6 +85,11 @@ public:
             platform::removeMenuBar (*mainWindow);
 
         mainWindow = nullptr;
+
+        // A menu still open keeps the look it was shown with; it goes before the look does.
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        lookAndFeel = nullptr;
     }
 
     void systemRequestedQuit() override { quit(); }
@@ -106,6 +121,7 @@ public:
     };
 
 private:
+    std::unique_ptr<hubui::HubLookAndFeel> lookAndFeel; // gone last: every window uses it
     Menu menu{ *this };
     std::unique_ptr<MainWindow> mainWindow;
 

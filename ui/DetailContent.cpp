@@ -112,6 +112,8 @@ void DetailContent::paintPicture (juce::Graphics& g) const
         juce::Path rounded;
         rounded.addRoundedRectangle (r, 8.0f);
         g.reduceClipRegion (rounded);
+        // An image takes its opacity from the current colour, which is still the shadow's.
+        g.setOpacity (1.0f);
         g.drawImage (picture, r);
     }
 

@@ -32,6 +32,9 @@ line=2a2a2c
 red=d9452b
 selected_tab=2c2c2e
 thumb=4a4a4e
+bar=232325
+card=202022
+edge=38383b
 
 failures=0
 fail() {
@@ -195,6 +198,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")" || abort "cannot read the 
 # The component keeps its 1280 x 900; a menu bar above it makes the window taller.
 wx=$X
 wy=$((Y + HEIGHT - H))
+window_top=$Y
 [ "$WIDTH" -eq "$W" ] && [ "$HEIGHT" -ge "$H" ] || abort "the window is ${WIDTH}x${HEIGHT}, too small for the component"
 echo "Xvfb $DISPLAY, site $ORVO_SITE_URL, HOME=$HOME, component at $wx,$wy"
 
@@ -220,6 +224,17 @@ span() { "$probe" span "$shot" "$@"; }
 has() { [ "$(count "$@")" -gt 0 ]; }
 footer_reads() { "$probe" footer "$shot" "$1" >/dev/null; }
 is_px() { [ "$(px "$1" "$2")" = "$3" ]; }
+
+# The colour at (X, Y) of a window of its own (a menu, a message box), as rrggbb.
+window_px() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry --shell "$1") || return 1
+    (
+        eval "$geometry"
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$scratch/window.png" 2>/dev/null
+    ) || return 1
+    "$probe" pixel "$scratch/window.png" "$2" "$3"
+}
 
 # Moves to and clicks a component point.
 click() {
@@ -277,6 +292,12 @@ check "Darrow: an update" eval 'status_red 3 && red_button 3'
 check "Tressel: not on the site, nothing red and no Install button" eval '! status_red 4 && ! red_button 4'
 check "ten rows make a scroll bar" has 1271 95 5 200 "$thumb"
 check "the footer reads Ready" footer_reads "Ready"
+if [ "$wy" -gt "$window_top" ]; then
+    import -window root -crop "${W}x$((wy - window_top))+${wx}+${window_top}" +repage "$scratch/menu-bar.png" 2>/dev/null
+    check "the menu bar above is the header's fill over its rule" eval \
+        '[ "$("$probe" pixel "$scratch/menu-bar.png" 600 1)" = "$bar" ] &&
+        [ "$("$probe" pixel "$scratch/menu-bar.png" 600 $((wy - window_top - 1)))" = "$line" ]'
+fi
 
 # --- 2. tabs and the search narrow the list -----------------------------------------------------
 click 100 134
@@ -373,6 +394,8 @@ done
 import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) copy-script)" 2>/dev/null
 step=$((step + 1))
 check "the message box explains the paste" test -n "$alert"
+check "the message box is a card in the hub's outline" \
+    eval '[ "$(window_px "$alert" 0 5)" = "$edge" ] && [ "$(window_px "$alert" 5 5)" = "$card" ]'
 # The hub answers xclip's request from its message loop; one that does not answer must not hang
 # the test, so each ask has 5 s.
 for _ in 1 2 3 4 5 6; do
@@ -416,6 +439,9 @@ check "no row offers an install" eval '! red_button 0 && ! red_button 1 && ! red
 click 1244 "$(button_y 1)"
 wait_for_menu 75
 sleep 0.5
+item_menu=$(xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1)
+check "the item menu is the bar's fill in the hub's outline" \
+    eval '[ "$(window_px "$item_menu" 0 5)" = "$edge" ] && [ "$(window_px "$item_menu" 1 1)" = "$bar" ]'
 import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) item-menu)" 2>/dev/null
 step=$((step + 1))
 # The keys pass over the greyed-out entries: the third live one is the log.
