@@ -45,8 +45,9 @@ bool launchBundle (const juce::File& bundle);
 // descriptor of the hub's (the framework's sockets, the quit pipe, a pipe another thread is
 // setting up): a child that kept the write end of someone's pipe would keep it from ever closing.
 
-// A pipe whose ends are closed on exec from the moment they exist, so nothing another thread
-// starts meanwhile can inherit them. False when no pipe could be made.
+// A pipe whose ends are closed on exec, from the moment they exist where the system can make
+// them so (not macOS), so nothing another thread starts meanwhile inherits them. False when no
+// pipe could be made.
 bool makePipe (int (&ends)[2]);
 
 // Starts arguments[0] (looked up on PATH) with the hub's environment and default signals.
