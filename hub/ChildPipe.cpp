@@ -1,13 +1,11 @@
 #include "hub/ChildPipe.h"
 
+#include "platform/Platform.h"
+
 #include <cerrno>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 ChildPipe::~ChildPipe()
 {
@@ -24,32 +22,17 @@ bool ChildPipe::start (const juce::StringArray& arguments)
     if (pid > 0 || arguments.isEmpty())
         return false;
 
+    // Closed on exec from birth: a program another thread starts before the write end is closed
+    // here would otherwise hold it, and the job's output would stay open until that program ends.
     int fds[2];
 
-    if (::pipe (fds) != 0)
+    if (!platform::makePipe (fds))
         return false;
 
-    std::vector<std::string> storage;
-    for (auto& a : arguments)
-        storage.emplace_back (a.toStdString());
-
-    std::vector<char*> argv;
-    for (auto& a : storage)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose (&actions, fds[0]);
-    posix_spawn_file_actions_addclose (&actions, fds[1]);
-
-    const auto result = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy (&actions);
+    pid = platform::startProcess (arguments, -1, fds[1], fds[1]);
     ::close (fds[1]);
 
-    if (result != 0)
+    if (pid < 0)
     {
         pid = -1;
         ::close (fds[0]);
@@ -57,7 +40,6 @@ bool ChildPipe::start (const juce::StringArray& arguments)
     }
 
     readFd = fds[0];
-    ::fcntl (readFd, F_SETFD, FD_CLOEXEC);
     ::fcntl (readFd, F_SETFL, ::fcntl (readFd, F_GETFL) | O_NONBLOCK);
     return true;
 }

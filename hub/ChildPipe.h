@@ -12,7 +12,8 @@ public:
     ChildPipe() = default;
     ~ChildPipe();
 
-    // Starts the program (arguments[0], looked up on PATH) with the hub's environment.
+    // Starts the program (arguments[0], looked up on PATH) with the hub's environment. It gets the
+    // hub's standard input, the pipe as output and error, and no other descriptor.
     bool start (const juce::StringArray& arguments);
 
     // Whatever the pipe holds right now, up to maxBytes; 0 when it holds nothing.

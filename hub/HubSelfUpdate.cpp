@@ -49,7 +49,7 @@ void HubComponent::startHubUpdate()
 
     const auto command = hubupdate::launchCommand (
         script, status, hubRemoteUrl, hubRemoteSize, static_cast<int> (::getpid()), bundle, log);
-    [[maybe_unused]] const auto launched = std::system (command.toRawUTF8());
+    [[maybe_unused]] const auto launched = hubupdate::launch (command);
 
     hubUpdating = true;
     hubProgress = 0;

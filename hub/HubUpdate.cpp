@@ -2,10 +2,13 @@
 
 #include "hub/InstallScript.h"
 #include "hub/ShellQuote.h"
+#include "platform/Platform.h"
 
 #include <juce_events/juce_events.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/wait.h>
 
 namespace hubupdate
 {
@@ -58,6 +61,22 @@ juce::String launchCommand (const juce::File& scriptFile,
            shellQuote (status.getFullPathName()) + " " + shellQuote (url) + " " + shellQuote (juce::String (size)) +
            " " + shellQuote (juce::String (pid)) + " " + shellQuote (bundle.getFullPathName()) + " > " +
            shellQuote (log.getFullPathName()) + " 2>&1 &";
+}
+
+bool launch (const juce::String& command)
+{
+    const auto pid = platform::startProcess ({ "/bin/sh", "-c", command });
+
+    if (pid < 0)
+        return false;
+
+    int status = 0;
+
+    while (::waitpid (pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 int progressFromLog (const juce::String& text, int current)

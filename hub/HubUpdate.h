@@ -20,6 +20,11 @@ juce::String launchCommand (const juce::File& script,
                             const juce::File& bundle,
                             const juce::File& log);
 
+// Runs the launch command through /bin/sh as the C library's system would, except that the shell,
+// and so the script it leaves running, gets none of the hub's descriptors beyond the standard
+// three. True when the shell exited with 0; the script goes on by itself.
+bool launch (const juce::String& command);
+
 // The highest percentage the log's text shows, never below current and never above 100.
 int progressFromLog (const juce::String& logText, int current);
 

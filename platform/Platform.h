@@ -43,6 +43,20 @@ bool openFile (const juce::File& file);
 // caller: Linux starts Contents/MacOS/<executableName>, macOS finds the executable itself.
 bool launchBundle (const juce::File& bundle, const juce::String& executableName);
 
+// Starting programs. Whatever the hub starts gets standard input, output and error and no other
+// descriptor of the hub's (the framework's sockets, the quit pipe, a pipe another thread is
+// setting up): a child that kept the write end of someone's pipe would keep it from ever closing.
+
+// A pipe whose ends are closed on exec, from the moment they exist where the system can make
+// them so (not macOS), so nothing another thread starts meanwhile inherits them. False when no
+// pipe could be made.
+bool makePipe (int (&ends)[2]);
+
+// Starts arguments[0] (looked up on PATH) with the hub's environment and default signals.
+// input, output and error are the descriptors the child gets in those places; -1 passes on the
+// hub's own. The child's process id, which the caller reaps, or -1 when nothing was started.
+int startProcess (const juce::StringArray& arguments, int input = -1, int output = -1, int error = -1);
+
 // Shows the menu model: the system's menu bar on macOS, the window's own menu bar on Linux.
 // Gives the height the window gains, which the window adds so its content keeps its size.
 int installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model);

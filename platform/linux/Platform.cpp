@@ -11,9 +11,17 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
+
+// Closing every descriptor above the standard ones in a spawned child needs glibc 2.34.
+#if !defined(__GLIBC__)
+#error "The Linux platform layer needs glibc."
+#elif !__GLIBC_PREREQ(2, 34)
+#error "The Linux platform layer needs glibc 2.34 or later."
+#endif
 
 namespace platform
 {
@@ -100,13 +108,16 @@ void unregisterRunningApp (const juce::String& bundleId)
 
 namespace
 {
-// Runs the command through setsid -f: it forks the command into a session of its own and ends
-// at once, so the hub neither waits for the command nor keeps it as a zombie, and the command
-// outlives the hub. Its input and output are /dev/null and it starts with default signals
-// rather than the hub's. Only setsid's own quick exit is waited for, on a thread.
-bool startDetached (const juce::StringArray& command)
+// Every program the hub starts comes through here. The actions arrange the standard descriptors;
+// everything above them is closed in the child before the program runs, whether or not it was
+// made close-on-exec (the framework's are not). The child starts with no signal blocked and the
+// common ones at their defaults rather than as the hub has them.
+pid_t spawnWithStandardOnly (const juce::StringArray& command, posix_spawn_file_actions_t& actions)
 {
-    std::vector<std::string> args{ "setsid", "-f" };
+    if (command.isEmpty() || posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1) != 0)
+        return -1;
+
+    std::vector<std::string> args;
 
     for (auto& part : command)
         args.push_back (part.toStdString());
@@ -117,12 +128,6 @@ bool startDetached (const juce::StringArray& command)
         argv.push_back (arg.data());
 
     argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
 
     sigset_t noSignals;
     sigemptyset (&noSignals);
@@ -141,9 +146,28 @@ bool startDetached (const juce::StringArray& command)
     pid_t pid = 0;
     const auto result = ::posix_spawnp (&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy (&attributes);
+    return result == 0 ? pid : -1;
+}
+
+// Runs the command through setsid -f: it forks the command into a session of its own and ends
+// at once, so the hub neither waits for the command nor keeps it as a zombie, and the command
+// outlives the hub. Its input and output are /dev/null. Only setsid's own quick exit is waited
+// for, on a thread.
+bool startDetached (const juce::StringArray& command)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    auto withSetsid = command;
+    withSetsid.insert (0, "-f");
+    withSetsid.insert (0, "setsid");
+    const auto pid = spawnWithStandardOnly (withSetsid, actions);
     posix_spawn_file_actions_destroy (&actions);
 
-    if (result != 0)
+    if (pid < 0)
         return false;
 
     std::thread (
@@ -168,6 +192,29 @@ extern "C" void onQuitSignal (int)
     [[maybe_unused]] auto written = ::write (quitPipe[1], &byte, 1);
 }
 } // namespace
+
+bool makePipe (int (&ends)[2])
+{
+    return ::pipe2 (ends, O_CLOEXEC) == 0;
+}
+
+int startProcess (const juce::StringArray& arguments, int input, int output, int error)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+
+    const std::pair<int, int> places[] = { { input, STDIN_FILENO },
+                                           { output, STDOUT_FILENO },
+                                           { error, STDERR_FILENO } };
+
+    for (auto [from, to] : places)
+        if (from >= 0)
+            posix_spawn_file_actions_adddup2 (&actions, from, to);
+
+    const auto pid = spawnWithStandardOnly (arguments, actions);
+    posix_spawn_file_actions_destroy (&actions);
+    return static_cast<int> (pid);
+}
 
 bool revealFile (const juce::File& file)
 {
@@ -203,11 +250,8 @@ void installQuitHandler (std::function<void()> onQuit)
     if (quitPipe[0] >= 0)
         return;
 
-    if (::pipe (quitPipe) != 0)
+    if (::pipe2 (quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-
-    for (auto fd : quitPipe)
-        ::fcntl (fd, F_SETFL, ::fcntl (fd, F_GETFL) | O_NONBLOCK);
 
     quitCall = std::move (onQuit);
 

@@ -2,7 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <crt_externs.h>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace platform
 {
@@ -40,8 +47,75 @@ void addBundledToolsToPath()
     ::setenv ("PATH", (tools.getFullPathName() + ":" + path).toRawUTF8(), 1);
 }
 
+// The system has no pipe2. Every child the hub starts closes what it was not handed, so the
+// moment between the two calls can only reach what the framework starts.
+bool makePipe (int (&ends)[2])
+{
+    if (::pipe (ends) != 0)
+        return false;
+
+    for (auto fd : ends)
+        ::fcntl (fd, F_SETFD, FD_CLOEXEC);
+
+    return true;
+}
+
+// With POSIX_SPAWN_CLOEXEC_DEFAULT the child keeps only the descriptors the actions name: the
+// three standard ones, each the caller's or the hub's own.
+int startProcess (const juce::StringArray& arguments, int input, int output, int error)
+{
+    if (arguments.isEmpty())
+        return -1;
+
+    std::vector<std::string> args;
+
+    for (auto& part : arguments)
+        args.push_back (part.toStdString());
+
+    std::vector<char*> argv;
+
+    for (auto& arg : args)
+        argv.push_back (arg.data());
+
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    const int from[] = { input, output, error };
+
+    for (int to = STDIN_FILENO; to <= STDERR_FILENO; ++to)
+    {
+        if (from[to] >= 0)
+            posix_spawn_file_actions_adddup2 (&actions, from[to], to);
+        else
+            posix_spawn_file_actions_addinherit_np (&actions, to);
+    }
+
+    sigset_t noSignals;
+    sigemptyset (&noSignals);
+    sigset_t defaults;
+    sigemptyset (&defaults);
+
+    for (auto signal : { SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD })
+        sigaddset (&defaults, signal);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setsigmask (&attributes, &noSignals);
+    posix_spawnattr_setsigdefault (&attributes, &defaults);
+    posix_spawnattr_setflags (
+        &attributes, static_cast<short> (POSIX_SPAWN_CLOEXEC_DEFAULT | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+
+    pid_t pid = 0;
+    const auto result = ::posix_spawnp (&pid, argv[0], &actions, &attributes, argv.data(), *_NSGetEnviron());
+    posix_spawnattr_destroy (&attributes);
+    posix_spawn_file_actions_destroy (&actions);
+    return result == 0 ? static_cast<int> (pid) : -1;
+}
+
 // The framework's calls go through NSWorkspace: Finder selects the file, a document opens in its
-// default application, a bundle launches as from Finder.
+// default application, a bundle launches as from Finder. Launch Services starts them, not the
+// hub, so they inherit none of the hub's descriptors.
 bool revealFile (const juce::File& file)
 {
     if (!file.exists())

@@ -28,7 +28,7 @@ struct PathFirst
 };
 
 // The self-update script started as the hub starts it (written to the log folder, launched
-// detached through the system shell), for an installed bundle in a test's folder and a sleeping
+// detached through /bin/sh), for an installed bundle in a test's folder and a sleeping
 // process standing in for the running hub, which the script's quit request stops.
 class SelfUpdateRun
 {
@@ -63,7 +63,7 @@ public:
         status.replaceWithText ("running", false, false, "\n");
 
         const auto command = hubupdate::launchCommand (script, status, url, size, standIn, app, log);
-        ASSERT_EQ (std::system (command.toRawUTF8()), 0);
+        ASSERT_TRUE (hubupdate::launch (command));
     }
 
     juce::StringArray scriptArguments() const { return { "/bin/bash", script.getFullPathName() }; }
