@@ -250,7 +250,7 @@ juce::String viaAppLaunch (ChildDescriptors& test)
         .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                           "<key>CFBundleExecutable</key><string>Orvo Ledra</string>\n</dict>\n</plist>\n");
     test.lister (bundle.getChildFile ("Contents/MacOS/Orvo Ledra"));
-    EXPECT_TRUE (platform::launchBundle (bundle));
+    EXPECT_TRUE (platform::launchBundle (bundle, "Orvo Ledra"));
     return "/dev/null";
 }
 
