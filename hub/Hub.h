@@ -60,8 +60,10 @@ public:
     // Takes one answer of the site (the body, "" when there was none).
     void mergeManifest (const juce::String& body, const juce::String& baseUrl);
 
-    // Writes the item's install script and queues it, unless the item is busy already.
-    void queueBuild (HubItem& item);
+    // Writes the item's install script and queues it, unless the item is busy already. An item
+    // it cannot queue (a malformed hash from the site, a script that could not be written) is
+    // marked failed and the status line says why; false then.
+    bool queueBuild (HubItem& item);
     juce::String installScript (const HubItem& item) const;
 
     // Install or update one item; every item the site has something newer of.
@@ -130,6 +132,7 @@ public:
     juce::String hubRemoteUrl;
     juce::int64 hubRemoteSize = 0;
     juce::String hubRemoteSha256;
+    bool hubRemoteBadHash = false;
     bool manifestOk = false;
     bool fetching = false;
     juce::int64 lastFetchMs = 0;

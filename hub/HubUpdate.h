@@ -31,4 +31,5 @@ juce::String runningVersion();
 
 juce::String failureMessage();
 juce::String startedMessage();
+juce::String badHashMessage(); // the site's "sha256" is no hash: nothing is started
 } // namespace hubupdate

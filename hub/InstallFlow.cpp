@@ -40,4 +40,14 @@ juce::String updatesReady (int count)
 {
     return count > 0 ? juce::String (count) + " update(s) ready." : juce::String ("Everything is up to date.");
 }
+
+juce::String badHash (const HubItem& item)
+{
+    return item.title + " wasn't installed: the download site's checksum for it isn't valid.";
+}
+
+juce::String scriptNotWritten (const HubItem& item)
+{
+    return item.title + " wasn't installed: its install script couldn't be written.";
+}
 } // namespace installflow

@@ -14,4 +14,8 @@ juce::String updatingMany (int count); // "Everything is up to date." for 0
 juce::String finished (const HubItem& item, bool success);
 juce::String allDone();
 juce::String updatesReady (int count); // what "Check for updates" says
+
+// Why an item was not queued at all.
+juce::String badHash (const HubItem& item);
+juce::String scriptNotWritten (const HubItem& item);
 } // namespace installflow
