@@ -98,18 +98,6 @@ SiteRemote readRemote (const juce::var& entry, const juce::String& baseUrl)
     return remote;
 }
 
-// A key given more than once keeps its last entry and the last of its notes that is not empty,
-// as reading the entries one after the other would leave them; its notes file is written once.
-std::map<juce::String, juce::String> lastNotesOfRepeatedKeys (const ManifestJson& json)
-{
-    std::map<juce::String, juce::String> notes;
-
-    for (auto& [key, entry] : json.repeatedItems)
-        if (auto text = manifestText (entry["notes"]); text.isNotEmpty())
-            notes[key] = text;
-
-    return notes;
-}
 } // namespace
 
 Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
@@ -129,7 +117,6 @@ Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
         return manifest;
 
     manifest.ok = true;
-    const auto repeatedNotes = lastNotesOfRepeatedKeys (*json);
 
     for (auto& member : itemsObject->getProperties())
     {
@@ -137,10 +124,12 @@ Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
         const auto& entry = member.value;
         manifest.remotes[key] = readRemote (entry, baseUrl);
 
+        // A key given more than once keeps its last entry and the last of its notes that is not
+        // empty, as reading its entries one after the other leaves them; it is written once.
         auto notes = manifestText (entry["notes"]);
 
-        if (const auto earlier = repeatedNotes.find (key); notes.isEmpty() && earlier != repeatedNotes.end())
-            notes = earlier->second;
+        if (const auto earlier = json->earlierNotes.find (key); notes.isEmpty() && earlier != json->earlierNotes.end())
+            notes = manifestText (earlier->second);
 
         if (notes.isNotEmpty())
             manifest.notes.emplace_back (key, notes);

@@ -25,13 +25,13 @@ constexpr juce::int64 exponentLimit = 9999;
 constexpr juce::int64 exponentCap = 1000000000000000;
 
 // One member of the top-level object's "items" object: byte offsets of its name (quotes
-// included) and of its value.
+// included) and of the value of the last "notes" member of its entry (0 and 0 when none).
 struct Member
 {
     size_t nameStart = 0;
     size_t nameEnd = 0;
-    size_t valueStart = 0;
-    size_t valueEnd = 0;
+    size_t notesStart = 0;
+    size_t notesEnd = 0;
 };
 
 struct Scan
@@ -277,8 +277,20 @@ juce::String stringText (const char* start, const char* end)
     return juce::JSON::parseQuotedString (text, result).wasOk() ? result.toString() : juce::String();
 }
 
+// Whether a well-formed string literal, quotes included, is the word.
+bool literalIs (const char* start, const char* end, const char* word)
+{
+    const auto length = std::strlen (word);
+
+    if (std::memchr (start, '\\', static_cast<size_t> (end - start)) != nullptr)
+        return stringText (start, end) == word;
+
+    return static_cast<size_t> (end - start) == length + 2 && std::strncmp (start + 1, word, length) == 0;
+}
+
 // True when the text is one JSON value, space around it allowed, nested at most maxNesting deep.
-// Notes the numbers the framework cannot read and where the members of "items" are.
+// Records the numbers the framework cannot read, and where the members of "items" and their
+// notes are.
 bool scanJson (const char* const text, Scan& scan)
 {
     const auto* p = text;
@@ -288,6 +300,7 @@ bool scanJson (const char* const text, Scan& scan)
     std::vector<char> open;     // the brackets of the arrays and objects around the place read
     bool memberIsItems = false; // the top-level member being read is named "items"
     bool inItems = false;       // the second bracket in open is that member's object
+    bool inNotes = false;       // reading the value of an entry's "notes"
 
     const auto name = [&]
     {
@@ -299,7 +312,7 @@ bool scanJson (const char* const text, Scan& scan)
 
         if (open.size() == 1)
         {
-            memberIsItems = stringText (start, end) == "items";
+            memberIsItems = literalIs (start, end, "items");
 
             // Of a name given twice, the framework keeps the last value.
             if (memberIsItems)
@@ -307,7 +320,12 @@ bool scanJson (const char* const text, Scan& scan)
         }
         else if (inItems && open.size() == 2)
         {
-            scan.items.push_back ({ offset (start), offset (end), offset (p), 0 });
+            scan.items.push_back ({ offset (start), offset (end), 0, 0 });
+        }
+        else if (inItems && open.size() == 3 && literalIs (start, end, "notes"))
+        {
+            inNotes = true;
+            scan.items.back().notesStart = offset (p);
         }
 
         return true;
@@ -355,8 +373,11 @@ bool scanJson (const char* const text, Scan& scan)
         // After a value: close what ends here, then go on to the next member.
         for (;;)
         {
-            if (inItems && open.size() == 2 && !scan.items.empty() && scan.items.back().valueEnd == 0)
-                scan.items.back().valueEnd = offset (p);
+            if (inNotes && open.size() == 3)
+            {
+                inNotes = false;
+                scan.items.back().notesEnd = offset (p);
+            }
 
             skipSpace (p);
 
@@ -414,33 +435,49 @@ std::optional<juce::var> parse (const juce::String& body, const Scan& scan)
     return value;
 }
 
-std::vector<std::pair<juce::String, juce::var>> repeatedMembers (const char* text, const std::vector<Member>& members)
+// Notes that make text: a string that is not empty, or a number.
+bool givesText (const char* start, const char* end)
 {
-    std::vector<juce::String> names;
-    std::map<juce::String, int> counts;
+    return end > start && (*start == '"' ? end - start > 2 : *start == '-' || isDigit (*start));
+}
+
+std::map<juce::String, juce::var> earlierNotes (const char* text, const std::vector<Member>& members)
+{
+    struct Seen
+    {
+        int times = 0;
+        const Member* notes = nullptr;           // the last entry so far whose notes give text
+        const Member* notesBeforeLast = nullptr; // the same, before the last entry so far
+    };
+
+    std::map<juce::String, Seen> seen;
 
     for (auto& member : members)
     {
-        names.push_back (stringText (text + member.nameStart, text + member.nameEnd));
-        ++counts[names.back()];
+        auto& key = seen[stringText (text + member.nameStart, text + member.nameEnd)];
+        ++key.times;
+        key.notesBeforeLast = key.notes;
+
+        if (givesText (text + member.notesStart, text + member.notesEnd))
+            key.notes = &member;
     }
 
-    std::vector<std::pair<juce::String, juce::var>> repeated;
+    std::map<juce::String, juce::var> notes;
 
-    for (size_t i = 0; i < members.size(); ++i)
+    for (auto& [name, key] : seen)
     {
-        if (counts[names[i]] < 2)
+        if (key.times < 2 || key.notesBeforeLast == nullptr)
             continue;
 
-        // Each value read on its own, as one element of an array, by the same rules.
-        const auto& member = members[i];
-        const auto valueText =
-            juce::String::fromUTF8 (text + member.valueStart, static_cast<int> (member.valueEnd - member.valueStart));
-        const auto array = manifestJson ("[" + valueText + "]");
-        repeated.emplace_back (names[i], array.has_value() ? (*array)[0] : juce::var());
+        // The value read on its own, as the one element of an array, by the same rules.
+        const auto* member = key.notesBeforeLast;
+        const auto value = juce::String::fromUTF8 (text + member->notesStart,
+                                                   static_cast<int> (member->notesEnd - member->notesStart));
+        const auto array = manifestJson ("[" + value + "]");
+        notes[name] = array.has_value() ? (*array)[0] : juce::var();
     }
 
-    return repeated;
+    return notes;
 }
 } // namespace
 
@@ -456,7 +493,7 @@ std::optional<ManifestJson> readManifestJson (const juce::String& body)
     if (!value.has_value())
         return {};
 
-    return ManifestJson{ std::move (*value), repeatedMembers (body.toRawUTF8(), scan.items) };
+    return ManifestJson{ std::move (*value), earlierNotes (body.toRawUTF8(), scan.items) };
 }
 
 std::optional<juce::var> manifestJson (const juce::String& body)

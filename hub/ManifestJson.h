@@ -2,18 +2,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
 #include <optional>
-#include <utility>
-#include <vector>
 
 // A manifest body read as JSON.
 struct ManifestJson
 {
     juce::var value;
 
-    // The members of the top-level "items" object whose name the body gives more than once, each
-    // time it gives it, in document order. The framework's value keeps only the last of each.
-    std::vector<std::pair<juce::String, juce::var>> repeatedItems;
+    // For an item key that the body gives more than once: the "notes" of the last of its entries
+    // before the last whose notes are a string that is not empty, or a number. The framework's
+    // value keeps only the key's last entry.
+    std::map<juce::String, juce::var> earlierNotes;
 };
 
 // The body read as one JSON document whose top level is an object or an array, or nothing when

@@ -285,7 +285,10 @@ TEST (Manifest, ARepeatedKeyKeepsItsLastEntryAndItsLastNotes)
             "Korv\u0065l": { "version": "1.2", "notes": "" },
             "Ledra": { "version": "1.0", "notes": "1.0\n- Ledra",
                        "items": { "Ledra": { "notes": "nested" }, "Ledra": { "notes": "nested" } } },
-            "Darrow": "an entry that is text"
+            "Darrow": "an entry that is text",
+            "Gavrel": { "notes": 7 },
+            "Gavrel": { "notes": "- dropped", "notes": "" },
+            "Gavrel": { "more": { "notes": "- too deep" } }
         }
     })";
 
@@ -300,11 +303,12 @@ TEST (Manifest, ARepeatedKeyKeepsItsLastEntryAndItsLastNotes)
     for (auto& [key, text] : m.notes)
         EXPECT_TRUE (notes.emplace (key, text).second) << key << " listed twice";
 
-    EXPECT_EQ (notes.size(), 4u);
+    EXPECT_EQ (notes.size(), 5u);
     EXPECT_EQ (notes["Korvel"], "1.1\n- second");
     EXPECT_EQ (notes["Halvern"], "2.0\n- once");
     EXPECT_EQ (notes["Darrow"], "3.0\n- kept");
     EXPECT_EQ (notes["Ledra"], "1.0\n- Ledra");
+    EXPECT_EQ (notes["Gavrel"], "7"); // within an entry, too, the last "notes" counts
 
     // Only the last "items" is read, with its own repeats.
     const auto twice = parseManifest (R"({"items": {"Korvel": {"notes": "a"}, "Korvel": {"notes": "b"}},
