@@ -36,7 +36,7 @@ bool HubComponent::queueBuild (HubItem& item)
 
     // The framework's replaceWithText can report a write that failed (a full disk, a read-only
     // folder) as done, or leave the last install's script in place: only the text read back
-    // counts. The script's line ends are line feeds alone, so carriage returns never reach it.
+    // counts. Written with line feeds alone, the file holds no carriage return.
     if (!script.getParentDirectory().createDirectory() || !script.replaceWithText (text, false, false, "\n") ||
         script.loadFileAsString() != text.removeCharacters ("\r"))
         return refuse (installflow::scriptNotWritten (item));

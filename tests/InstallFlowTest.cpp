@@ -221,17 +221,22 @@ protected:
 
 TEST_F (Queueing, AMalformedChecksumIsRefusedBeforeAnyScript)
 {
-    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel.zip", "auSha256": "not-a-hash"}}})",
+    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel.zip", "auSha256": "not-a-hash"},
+                                     "Halvern": {"version": "1.2"}}})",
                        "http://127.0.0.1:9");
 
-    for (const bool all : { false, true })
-    {
-        SCOPED_TRACE (all ? "update all" : "update one");
-        item ("Korvel").failed = false;
-        all ? hub.updateAll() : hub.updateItem (item ("Korvel"));
-        expectRefused ("Korvel wasn't installed: the download site's checksum for it isn't valid.");
-        EXPECT_FALSE (script.exists());
-    }
+    hub.updateItem (item ("Korvel"));
+    expectRefused ("Korvel wasn't installed: the download site's checksum for it isn't valid.");
+    EXPECT_FALSE (script.exists());
+
+    // Updating everything queues the rest; the refusal is what the status line keeps.
+    item ("Korvel").failed = false;
+    hub.updateAll();
+    EXPECT_FALSE (item ("Korvel").busy);
+    EXPECT_TRUE (item ("Korvel").failed);
+    EXPECT_TRUE (item ("Halvern").busy);
+    EXPECT_EQ (hub.statusMessage, "Korvel wasn't installed: the download site's checksum for it isn't valid.");
+    EXPECT_FALSE (script.exists());
 
     // An upper-case digest is a digest.
     hub.mergeManifest (
