@@ -64,8 +64,10 @@ public:
     // at once what the hub knows; the fetch's answer says it again.
     void checkForUpdates();
 
-    // Writes the item's install script and queues it, unless the item is busy already.
-    void queueBuild (HubItem& item);
+    // Writes the item's install script and queues it, unless the item is busy already. An item
+    // it cannot queue (a malformed hash from the site, a script that could not be written) is
+    // marked failed and the status line says why; false then.
+    bool queueBuild (HubItem& item);
     juce::String installScript (const HubItem& item) const;
 
     // Install or update one item; every item the site has something newer of.
@@ -134,6 +136,7 @@ public:
     juce::String hubRemoteUrl;
     juce::int64 hubRemoteSize = 0;
     juce::String hubRemoteSha256;
+    bool hubRemoteBadHash = false;
     bool manifestOk = false;
     bool fetching = false;
     juce::int64 lastFetchMs = 0;

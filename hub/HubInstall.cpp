@@ -14,21 +14,34 @@ juce::String HubComponent::installScript (const HubItem& item) const
     return ::installScript (item, remote != remotes.end() ? remote->second : SiteRemote{}, appFile (item));
 }
 
-void HubComponent::queueBuild (HubItem& item)
+bool HubComponent::queueBuild (HubItem& item)
 {
     if (item.busy)
-        return;
+        return true;
+
+    const auto refuse = [&] (const juce::String& why)
+    {
+        item.failed = true;
+        setStatusMessage (why);
+        return false;
+    };
+
+    const auto remote = remotes.find (item.key);
+
+    if (remote != remotes.end() && remote->second.badHash)
+        return refuse (installflow::badHash (item));
 
     const auto script = locations::hubFolder().getChildFile ("install-" + item.key + ".sh");
+    const auto text = installScript (item);
 
-    if (!script.getParentDirectory().createDirectory())
-        return;
+    // The framework's replaceWithText can report a write that failed (a full disk, a read-only
+    // folder) as done, or leave the last install's script in place: only the text read back
+    // counts. Written with line feeds alone, the file holds no carriage return.
+    if (!script.getParentDirectory().createDirectory() || !script.replaceWithText (text, false, false, "\n") ||
+        script.loadFileAsString() != text.removeCharacters ("\r"))
+        return refuse (installflow::scriptNotWritten (item));
 
-    script.replaceWithText (installScript (item), false, false, "\n");
     script.setExecutePermission (true);
-
-    if (!script.existsAsFile())
-        return;
 
     item.busy = true;
     item.failed = false;
@@ -36,28 +49,34 @@ void HubComponent::queueBuild (HubItem& item)
 
     const auto index = static_cast<int> (&item - items.data());
     runner.add (index, script.getFullPathName(), logFor (item).getFullPathName());
+    return true;
 }
 
 void HubComponent::updateItem (HubItem& item)
 {
-    queueBuild (item);
-    setStatusMessage (installflow::updatingOne (item));
+    if (queueBuild (item))
+        setStatusMessage (installflow::updatingOne (item));
 }
 
 void HubComponent::updateAll()
 {
     int count = 0;
+    bool refused = false;
 
     for (auto& item : items)
     {
         if (item.updateAvailable() && !item.busy)
         {
-            queueBuild (item);
-            ++count;
+            if (queueBuild (item))
+                ++count;
+            else
+                refused = true;
         }
     }
 
-    setStatusMessage (installflow::updatingMany (count));
+    // A refusal's message stays: the queued items show their progress in their rows.
+    if (!refused)
+        setStatusMessage (installflow::updatingMany (count));
 }
 
 void HubComponent::buildProgress (int index, int percent)

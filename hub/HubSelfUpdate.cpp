@@ -18,6 +18,13 @@ bool HubComponent::hubUpdateReady() const
 
 void HubComponent::startHubUpdate()
 {
+    if (hubRemoteBadHash)
+    {
+        hubUpdateFailed = true;
+        setStatusMessage (hubupdate::badHashMessage());
+        return;
+    }
+
     // Only ever hand the script a path that is this hub's own bundle: it removes what it is given.
     const auto bundle = platform::runningBundle();
 

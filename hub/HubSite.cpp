@@ -60,6 +60,7 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
         hubRemoteUrl = manifest.hubUrl;
         hubRemoteSize = manifest.hubSize;
         hubRemoteSha256 = manifest.hubSha256;
+        hubRemoteBadHash = manifest.hubBadHash;
     }
 
     scan();

@@ -130,6 +130,11 @@ juce::String startedMessage()
     return "Updating Orvo Hub. It'll close and reopen by itself when it's ready.";
 }
 
+juce::String badHashMessage()
+{
+    return "Orvo Hub wasn't updated: the download site's checksum for it isn't valid.";
+}
+
 namespace
 {
 juce::File shownMark (const juce::File& logFolder)

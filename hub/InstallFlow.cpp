@@ -45,4 +45,14 @@ juce::String checkResult (int updates, bool manifestOk)
 {
     return manifestOk ? updatesReady (updates) : juce::String ("Can't reach the download site.");
 }
+
+juce::String badHash (const HubItem& item)
+{
+    return item.title + " wasn't installed: the download site's checksum for it isn't valid.";
+}
+
+juce::String scriptNotWritten (const HubItem& item)
+{
+    return item.title + " wasn't installed: its install script couldn't be written.";
+}
 } // namespace installflow

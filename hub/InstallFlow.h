@@ -18,4 +18,8 @@ juce::String updatesReady (int count);
 // What "Check for updates" says: how many updates the site offers, or, while the hub holds no
 // usable answer of the site, that it can't reach it, never that everything is up to date.
 juce::String checkResult (int updates, bool manifestOk);
+
+// Why an item was not queued at all.
+juce::String badHash (const HubItem& item);
+juce::String scriptNotWritten (const HubItem& item);
 } // namespace installflow

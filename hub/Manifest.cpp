@@ -3,236 +3,11 @@
 #include "hub/SiteUrl.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <vector>
+#include <map>
 
 namespace
 {
-// JUCE's JSON reader takes more than JSON: text after the value, trailing commas, single quotes,
-// unknown escapes, raw control characters in strings, numbers such as 01, 2. or "- 1". It also
-// recurses once per nesting level, and a run of digits that does not fit 64 bits, or an exponent
-// that does not fit an int, overflows a signed integer in it. So the body is first held against
-// the JSON grammar, without recursing, and only one well-formed value that the reader can take
-// reaches it. Real manifests nest four levels deep and carry no such numbers.
-constexpr size_t maxNesting = 256;
-
-bool isJsonSpace (char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool isDigit (char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-void skipSpace (const char*& p)
-{
-    while (isJsonSpace (*p))
-        ++p;
-}
-
-bool readString (const char*& p)
-{
-    if (*p++ != '"')
-        return false;
-
-    for (;;)
-    {
-        const auto c = static_cast<unsigned char> (*p++);
-
-        if (c == '"')
-            return true;
-
-        if (c < 0x20) // control characters, and the end of the text
-            return false;
-
-        if (c != '\\')
-            continue;
-
-        const auto escaped = *p++;
-
-        if (escaped == 'u')
-        {
-            for (int i = 0; i < 4; ++i, ++p)
-                if (juce::CharacterFunctions::getHexDigitValue (static_cast<unsigned char> (*p)) < 0)
-                    return false;
-        }
-        else if (escaped == 0 || std::strchr ("\"\\/bfnrt", escaped) == nullptr)
-        {
-            return false;
-        }
-    }
-}
-
-// At least one digit, and no more than maxSignificant once leading zeros are skipped.
-bool readDigits (const char*& p, size_t maxSignificant)
-{
-    const auto* start = p;
-
-    while (isDigit (*p))
-        ++p;
-
-    const auto* significant = start;
-
-    while (significant + 1 < p && *significant == '0')
-        ++significant;
-
-    return p > start && static_cast<size_t> (p - significant) <= maxSignificant;
-}
-
-bool readNumber (const char*& p)
-{
-    if (*p == '-')
-        ++p;
-
-    const auto* integer = p;
-
-    if (*p == '0')
-    {
-        ++p;
-    }
-    else
-    {
-        if (!readDigits (p, 19))
-            return false;
-
-        // JUCE adds the integer digits up in an int64, even ahead of a fraction.
-        if (p - integer == 19 && std::strncmp (integer, "9223372036854775807", 19) > 0)
-            return false;
-    }
-
-    if (*p == '.')
-    {
-        ++p;
-
-        if (!isDigit (*p))
-            return false;
-
-        while (isDigit (*p))
-            ++p;
-    }
-
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        // Nine significant digits still fit the int JUCE reads an exponent into.
-        if (!readDigits (p, 9))
-            return false;
-    }
-
-    return true;
-}
-
-bool readWord (const char*& p, const char* word)
-{
-    const auto length = std::strlen (word);
-
-    if (std::strncmp (p, word, length) != 0)
-        return false;
-
-    p += length;
-    return true;
-}
-
-bool readScalar (const char*& p)
-{
-    switch (*p)
-    {
-        case '"':
-            return readString (p);
-        case 't':
-            return readWord (p, "true");
-        case 'f':
-            return readWord (p, "false");
-        case 'n':
-            return readWord (p, "null");
-        default:
-            return (*p == '-' || isDigit (*p)) && readNumber (p);
-    }
-}
-
-// A property name and its colon, and the space up to the value.
-bool readName (const char*& p)
-{
-    if (!readString (p))
-        return false;
-
-    skipSpace (p);
-
-    if (*p++ != ':')
-        return false;
-
-    skipSpace (p);
-    return true;
-}
-
-// True when the text is one JSON value, space around it allowed, nested at most maxNesting deep.
-bool isOneJsonValue (const char* p)
-{
-    std::vector<char> open; // the brackets of the arrays and objects around the place read
-    skipSpace (p);
-
-    for (;;)
-    {
-        // At the start of a value.
-        if (*p == '[' || *p == '{')
-        {
-            if (open.size() == maxNesting)
-                return false;
-
-            open.push_back (*p++);
-            skipSpace (p);
-
-            if (*p != (open.back() == '[' ? ']' : '}'))
-            {
-                if (open.back() == '{' && !readName (p))
-                    return false;
-
-                continue;
-            }
-
-            ++p;
-            open.pop_back();
-        }
-        else if (!readScalar (p))
-        {
-            return false;
-        }
-
-        // After a value: close what ends here, then go on to the next member.
-        for (;;)
-        {
-            skipSpace (p);
-
-            if (open.empty())
-                return *p == 0;
-
-            if (*p == (open.back() == '[' ? ']' : '}'))
-            {
-                ++p;
-                open.pop_back();
-                continue;
-            }
-
-            if (*p++ != ',')
-                return false;
-
-            skipSpace (p);
-
-            if (open.back() == '{' && !readName (p))
-                return false;
-
-            break;
-        }
-    }
-}
-
 juce::int64 digitsValue (const juce::String& text)
 {
     if (text.isEmpty() || !text.containsOnly ("0123456789"))
@@ -253,19 +28,6 @@ juce::int64 digitsValue (const juce::String& text)
     return value;
 }
 } // namespace
-
-std::optional<juce::var> manifestJson (const juce::String& body)
-{
-    if (!isOneJsonValue (body.toRawUTF8()))
-        return {};
-
-    juce::var result;
-
-    if (juce::JSON::parse (body, result).failed())
-        return {};
-
-    return result;
-}
 
 juce::String manifestText (const juce::var& value)
 {
@@ -300,21 +62,53 @@ juce::int64 manifestSize (const juce::var& value)
     return 0;
 }
 
-juce::String manifestSha256 (const juce::var& value)
+std::optional<juce::String> manifestSha256 (const juce::var& value)
 {
-    const auto text = manifestText (value);
-    return text.length() == 64 && text.containsOnly ("0123456789abcdef") ? text : juce::String();
+    if (value.isVoid() || value.isUndefined() || (value.isString() && value.toString().isEmpty()))
+        return juce::String();
+
+    const auto text = value.isString() ? value.toString() : juce::String();
+
+    if (text.length() != 64 || !text.containsOnly ("0123456789abcdefABCDEF"))
+        return std::nullopt;
+
+    return text.toLowerCase();
 }
+
+namespace
+{
+SiteRemote readRemote (const juce::var& entry, const juce::String& baseUrl)
+{
+    SiteRemote remote;
+    remote.version = manifestText (entry["version"]);
+    remote.au = resolveSiteUrl (manifestText (entry["au"]), baseUrl);
+    remote.auSize = manifestSize (entry["auSize"]);
+    remote.vst3 = resolveSiteUrl (manifestText (entry["vst3"]), baseUrl);
+    remote.vst3Size = manifestSize (entry["vst3Size"]);
+    remote.app = resolveSiteUrl (manifestText (entry["app"]), baseUrl);
+    remote.appSize = manifestSize (entry["appSize"]);
+
+    const auto au = manifestSha256 (entry["auSha256"]);
+    const auto vst3 = manifestSha256 (entry["vst3Sha256"]);
+    const auto app = manifestSha256 (entry["appSha256"]);
+    remote.auSha256 = au.value_or ("");
+    remote.vst3Sha256 = vst3.value_or ("");
+    remote.appSha256 = app.value_or ("");
+    remote.badHash = !au.has_value() || !vst3.has_value() || !app.has_value();
+    return remote;
+}
+
+} // namespace
 
 Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
 {
     Manifest manifest;
-    const auto json = manifestJson (body);
+    const auto json = readManifestJson (body);
 
-    if (!json.has_value() || !json->isObject())
+    if (!json.has_value() || !json->value.isObject())
         return manifest;
 
-    const auto& root = *json;
+    const auto& root = json->value;
 
     const auto items = root.getProperty ("items", {});
     auto* itemsObject = items.getDynamicObject();
@@ -328,21 +122,14 @@ Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
     {
         const auto key = member.name.toString();
         const auto& entry = member.value;
+        manifest.remotes[key] = readRemote (entry, baseUrl);
 
-        SiteRemote remote;
-        remote.version = manifestText (entry["version"]);
-        remote.au = resolveSiteUrl (manifestText (entry["au"]), baseUrl);
-        remote.auSize = manifestSize (entry["auSize"]);
-        remote.vst3 = resolveSiteUrl (manifestText (entry["vst3"]), baseUrl);
-        remote.vst3Size = manifestSize (entry["vst3Size"]);
-        remote.app = resolveSiteUrl (manifestText (entry["app"]), baseUrl);
-        remote.appSize = manifestSize (entry["appSize"]);
-        remote.auSha256 = manifestSha256 (entry["auSha256"]);
-        remote.vst3Sha256 = manifestSha256 (entry["vst3Sha256"]);
-        remote.appSha256 = manifestSha256 (entry["appSha256"]);
-        manifest.remotes[key] = remote;
+        // A key given more than once keeps its last entry and the last of its notes that is not
+        // empty, as reading its entries one after the other leaves them; it is written once.
+        auto notes = manifestText (entry["notes"]);
 
-        const auto notes = manifestText (entry["notes"]);
+        if (const auto earlier = json->earlierNotes.find (key); notes.isEmpty() && earlier != json->earlierNotes.end())
+            notes = manifestText (earlier->second);
 
         if (notes.isNotEmpty())
             manifest.notes.emplace_back (key, notes);
@@ -352,11 +139,15 @@ Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
     manifest.hubVersion = manifestText (hub["version"]);
     manifest.hubUrl = resolveSiteUrl (manifestText (hub["url"]), baseUrl);
     manifest.hubSize = manifestSize (hub["size"]);
-    manifest.hubSha256 = manifestSha256 (hub["sha256"]);
+
+    const auto hubSha256 = manifestSha256 (hub["sha256"]);
+    manifest.hubSha256 = hubSha256.value_or ("");
+    manifest.hubBadHash = !hubSha256.has_value();
     return manifest;
 }
 
 bool isPlainFileName (const juce::String& key)
 {
-    return key.isNotEmpty() && key != "." && key != ".." && !key.containsChar ('/');
+    // A leading "~" would make the framework read the name as a home folder.
+    return key.isNotEmpty() && key != "." && key != ".." && !key.containsChar ('/') && !key.startsWithChar ('~');
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hub/ManifestJson.h"
 #include "hub/SiteRemote.h"
 
 #include <optional>
@@ -22,23 +23,20 @@ struct Manifest
     juce::String hubUrl;
     juce::int64 hubSize = 0;
     juce::String hubSha256;
+    bool hubBadHash = false; // "sha256" was given but is no hash: the release is not installed
 };
 
 // Reads a manifest body; every URL in it is resolved against baseUrl.
 Manifest parseManifest (const juce::String& body, const juce::String& baseUrl);
-
-// The JSON value of a body, or nothing when the body is not one JSON document whose top level is
-// an object or an array.
-std::optional<juce::var> manifestJson (const juce::String& body);
 
 // The manifest's value rules: missing or null reads as "" or 0; a number where text belongs
 // reads as its decimal text; a fractional size is truncated; a string of digits reads as a size.
 juce::String manifestText (const juce::var& value);
 juce::int64 manifestSize (const juce::var& value);
 
-// An archive's hash: the text rule, then only 64 lower-case hex digits count; anything else
-// reads as "", so no other text ever reaches a script as a hash.
-juce::String manifestSha256 (const juce::var& value);
+// An archive's hash: 64 hex digits, read in lower case; missing, null or "" reads as "" (no
+// hash). Anything else is nothing at all, never text that could reach a script as a hash.
+std::optional<juce::String> manifestSha256 (const juce::var& value);
 
 // A key can name a notes file only when it is a plain file name.
 bool isPlainFileName (const juce::String& key);

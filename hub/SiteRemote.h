@@ -19,6 +19,10 @@ struct SiteRemote
     juce::String auSha256;
     juce::String vst3Sha256;
     juce::String appSha256;
+
+    // The site gave a hash for one of the archives that is no SHA-256 in hex: the item is not
+    // installed at all rather than installed unchecked.
+    bool badHash = false;
 };
 
 // Keyed exactly as the manifest names the items (case-sensitive).

@@ -34,6 +34,7 @@ juce::var checkManifest (const juce::String& body, const juce::String& baseUrl)
     hub->setProperty ("url", manifest.hubUrl);
     hub->setProperty ("size", manifest.hubSize);
     hub->setProperty ("sha256", manifest.hubSha256);
+    hub->setProperty ("badHash", manifest.hubBadHash);
     report->setProperty ("hub", hub.get());
 
     juce::DynamicObject::Ptr items (new juce::DynamicObject());
@@ -56,6 +57,7 @@ juce::var checkManifest (const juce::String& body, const juce::String& baseUrl)
         item->setProperty ("app", remote.app);
         item->setProperty ("appSize", remote.appSize);
         item->setProperty ("appSha256", remote.appSha256);
+        item->setProperty ("badHash", remote.badHash);
         item->setProperty ("notes", summariseNotes (notes != manifest.notes.end() ? notes->second : juce::String()));
         items->setProperty (key, item.get());
     }
@@ -72,6 +74,12 @@ juce::String archiveLine (const juce::String& label, const juce::var& url, const
         return {};
 
     return "  " + label + ": " + url.toString() + " (" + size.toString() + " bytes)\n";
+}
+
+juce::String badHashLine (const juce::var& entry)
+{
+    return static_cast<bool> (entry["badHash"]) ? "  a checksum is not valid: the hub will not install this\n"
+                                                : juce::String();
 }
 } // namespace
 
@@ -91,6 +99,8 @@ juce::String checkReportText (const juce::var& report)
     else
         text << "hub: " << hub["version"].toString() << "\n" << archiveLine ("app", hub["url"], hub["size"]);
 
+    text << badHashLine (hub);
+
     if (auto* items = report["items"].getDynamicObject())
     {
         for (auto& member : items->getProperties())
@@ -103,6 +113,7 @@ juce::String checkReportText (const juce::var& report)
             text << archiveLine ("au", item["au"], item["auSize"]);
             text << archiveLine ("vst3", item["vst3"], item["vst3Size"]);
             text << archiveLine ("app", item["app"], item["appSize"]);
+            text << badHashLine (item);
             text << "  notes: " << notesSummaryText (item["notes"]) << "\n";
         }
     }

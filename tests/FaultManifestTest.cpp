@@ -85,12 +85,28 @@ TEST_P (HostileValues, NeverRunAsCommands)
     const auto hubBefore = bundles::digest (installed);
 
     // First every value that reaches a script, then all but the URLs, so that the downloads
-    // succeed and the scripts go on to the lines that carry the version.
-    for (const bool urlsToo : { true, false })
+    // succeed and the scripts go on to the lines that carry the version. Hashes are never text
+    // to a script: hostile ones refuse the items before any script is written, in a pass of their own.
+    struct Pass
     {
-        SCOPED_TRACE (urlsToo ? "every value" : "every value but the URLs");
+        const char* name;
+        bool urls;
+        bool hashes;
+    };
+
+    const Pass passes[] = {
+        { "every value but the hashes", true, false },
+        { "every value but the URLs and the hashes", false, false },
+        { "the hashes too", false, true },
+    };
+
+    for (auto& pass : passes)
+    {
+        SCOPED_TRACE (pass.name);
+        const bool urlsToo = pass.urls;
         const auto hostile = [&] (const juce::String& text) { return text + value; };
         const auto url = [&] (const juce::String& text) { return urlsToo ? text + "?" + value : text; };
+        const auto hash = [&] (const juce::String& text) { return pass.hashes ? juce::var (text) : juce::var(); };
 
         const auto manifest =
             object ({ { "items",
@@ -98,21 +114,21 @@ TEST_P (HostileValues, NeverRunAsCommands)
                                     object ({ { "version", hostile ("1.4.2") },
                                               { "au", url ("Korvel/1.4.2/Korvel.component.zip") },
                                               { "auSize", hostile ("12") },
-                                              { "auSha256", hostile (juce::String::repeatedString ("a", 64)) },
+                                              { "auSha256", hash (hostile (juce::String::repeatedString ("a", 64))) },
                                               { "vst3", url ("Korvel/1.4.2/Korvel.vst3.zip") },
                                               { "vst3Size", value },
-                                              { "vst3Sha256", value },
+                                              { "vst3Sha256", hash (value) },
                                               { "notes", hostile ("1.4.2\n- ") } }) },
                                   { "Ledra",
                                     object ({ { "version", value },
                                               { "app", url (server->baseUrl() + "/Ledra/1.3.0/Orvo%20Ledra.app.zip") },
                                               { "appSize", hostile ("99") },
-                                              { "appSha256", value } }) } }) },
+                                              { "appSha256", hash (value) } }) } }) },
                       { "hub",
                         object ({ { "version", hostile ("9.9.9") },
                                   { "url", url ("hub/1.8.0/Orvo%20Hub.app.zip") },
                                   { "size", hostile ("5") },
-                                  { "sha256", value } }) } });
+                                  { "sha256", hash (value) } }) } });
         serveManifest (Reply::json (juce::JSON::toString (manifest)));
 
         if (hub == nullptr)
@@ -127,6 +143,29 @@ TEST_P (HostileValues, NeverRunAsCommands)
         EXPECT_EQ (korvel.auSize + korvel.vst3Size + hub->remotes.at ("Ledra").appSize + hub->hubRemoteSize, 0);
         EXPECT_EQ (korvel.auSha256 + korvel.vst3Sha256 + hub->remotes.at ("Ledra").appSha256 + hub->hubRemoteSha256,
                    "");
+        EXPECT_EQ (korvel.badHash, pass.hashes);
+        EXPECT_EQ (hub->remotes.at ("Ledra").badHash, pass.hashes);
+        EXPECT_EQ (hub->hubRemoteBadHash, pass.hashes);
+
+        if (pass.hashes)
+        {
+            for (auto* key : { "Korvel", "Ledra" })
+            {
+                SCOPED_TRACE (key);
+                const auto script = locations::hubFolder().getChildFile ("install-" + juce::String (key) + ".sh");
+                const auto before = script.loadFileAsString();
+                hub->updateItem (item (key));
+                EXPECT_TRUE (item (key).failed);
+                EXPECT_FALSE (item (key).busy);
+                EXPECT_EQ (hub->statusMessage, installflow::badHash (item (key)));
+                EXPECT_EQ (script.loadFileAsString(), before);
+            }
+
+            hub->startHubUpdate();
+            EXPECT_EQ (hub->statusMessage, hubupdate::badHashMessage());
+            EXPECT_FALSE (canary.exists());
+            continue;
+        }
 
         // Both install scripts, run by the hub.
         for (auto* key : { "Korvel", "Ledra" })
@@ -216,6 +255,7 @@ TEST_F (HostileManifest, BrokenBodiesLeaveTheHubUpAsTheReadingRulesSay)
     EXPECT_EQ (korvel.auSha256, "");
     EXPECT_EQ (korvel.vst3, server->baseUrl() + "/12");
     EXPECT_EQ (korvel.vst3Size, 0);
+    EXPECT_TRUE (korvel.badHash); // hashes that are numbers, arrays or objects are no hashes
     EXPECT_FALSE (item ("Korvel").onSite);
     EXPECT_FALSE (HubComponent::notesFile (item ("Korvel")).existsAsFile());
 
@@ -223,6 +263,7 @@ TEST_F (HostileManifest, BrokenBodiesLeaveTheHubUpAsTheReadingRulesSay)
     EXPECT_EQ (ledra.version, "1.5");
     EXPECT_EQ (ledra.app + ledra.appSha256, "");
     EXPECT_EQ (ledra.appSize, 0);
+    EXPECT_TRUE (ledra.badHash);
     EXPECT_TRUE (item ("Ledra").onSite);
 
     for (auto* key : { "Halvern", "Pellin", "Darrow" })
@@ -234,6 +275,7 @@ TEST_F (HostileManifest, BrokenBodiesLeaveTheHubUpAsTheReadingRulesSay)
 
     EXPECT_EQ (hub->hubRemoteVersion + hub->hubRemoteUrl + hub->hubRemoteSha256, "");
     EXPECT_EQ (hub->hubRemoteSize, 0);
+    EXPECT_TRUE (hub->hubRemoteBadHash);
     EXPECT_FALSE (hub->hubUpdateReady());
     EXPECT_TRUE (paintHeadless (*hub).isValid());
 

@@ -14,7 +14,8 @@ const char* fullManifest = R"({
         "Halvern": { "version": "2.0.0", "au": "Halvern/a.zip" },
         "DrumWisp": { "version": "1.1", "notes": "1.1\n- Steadier hats" },
         "..": { "version": "1.0", "notes": "- dots" },
-        "a/b": { "version": "1.0", "notes": "- slash" }
+        "a/b": { "version": "1.0", "notes": "- slash" },
+        "~evil": { "version": "1.0", "notes": "- tilde" }
     },
     "hub": { "version": "1.8.0", "url": "hub/h.zip", "size": 99 }
 })";
@@ -46,7 +47,7 @@ TEST_F (HubMerge, GoodThenFailedThenShorterManifest)
     EXPECT_EQ (hub.hubRemoteVersion, "1.8.0");
     EXPECT_EQ (hub.hubRemoteUrl, base + "/hub/h.zip");
     EXPECT_EQ (hub.hubRemoteSize, 99);
-    EXPECT_EQ (hub.remotes.size(), 5u);
+    EXPECT_EQ (hub.remotes.size(), 6u);
 
     // No answer: the records stay, only the flag says the site is out of reach.
     hub.mergeManifest ({}, base);
@@ -57,7 +58,7 @@ TEST_F (HubMerge, GoodThenFailedThenShorterManifest)
 
     hub.mergeManifest ("{\"items\": []}", base);
     EXPECT_FALSE (hub.manifestOk);
-    EXPECT_EQ (hub.remotes.size(), 5u);
+    EXPECT_EQ (hub.remotes.size(), 6u);
 
     // A good manifest that stops listing an item takes it off the site; a missing hub entry
     // clears the hub fields.
@@ -85,9 +86,10 @@ TEST_F (HubMerge, NotesFilesAreWrittenForPlainKeysOnly)
     EXPECT_FALSE (itemWithKey (hub, "DrumWisp").onSite);
     EXPECT_EQ (itemWithKey (hub, "DrumWisp").remoteVersion, "");
 
-    // ".." and "a/b" have records but never become paths.
+    // "..", "a/b" and "~evil" have records but never become paths.
     EXPECT_EQ (hub.remotes.count (".."), 1u);
     EXPECT_EQ (hub.remotes.count ("a/b"), 1u);
+    EXPECT_EQ (hub.remotes.count ("~evil"), 1u);
     juce::StringArray written;
     for (auto& f : home.library().findChildFiles (juce::File::findFiles, true))
         written.add (f.getRelativePathFrom (home.library()));
@@ -101,6 +103,19 @@ TEST_F (HubMerge, NotesFilesAreWrittenForPlainKeysOnly)
     EXPECT_EQ (notes.getChildFile ("Korvel.txt").loadFileAsString(), "1.4.2\r\n- One\r\n- Two");
     hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.3", "notes": "1.4.3\n- Three"}}})", base);
     EXPECT_EQ (notes.getChildFile ("Korvel.txt").loadFileAsString(), "1.4.3\r\n- Three");
+}
+
+TEST_F (HubMerge, ARepeatedKeyWritesTheNotesThatReadingInOrderLeaves)
+{
+    // The last entry has no notes: the earlier ones still count, the last of them winning.
+    hub.mergeManifest (R"({"items": {
+        "Korvel": {"version": "1.4.0", "notes": "1.4.0\n- first"},
+        "Korvel": {"version": "1.4.1", "notes": "1.4.1\n- second"},
+        "Korvel": {"version": "1.4.2"}}})",
+                       base);
+
+    EXPECT_EQ (itemWithKey (hub, "Korvel").remoteVersion, "1.4.2");
+    EXPECT_EQ (HubComponent::notesFile (itemWithKey (hub, "Korvel")).loadFileAsString(), "1.4.1\r\n- second");
 }
 
 TEST_F (HubMerge, MergeRescansTheDisk)

@@ -97,28 +97,48 @@ TEST (HubUpdateScript, EveryWordOfTheLaunchIsQuoted)
                "'/home/sam/Apps/It'\\''s Orvo Hub.app' > '/home/sam/Library/Logs/Orvo Hub/hub-update.log' 2>&1 &");
 }
 
-TEST (HubUpdateStart, OutsideABundleNothingIsLaunchedAndTheLogSaysWhy)
+TEST (HubUpdateStart, OutsideABundleOrWithAMalformedHashNothingIsLaunched)
 {
-    TempHome home;
-    HubComponent hub;
-    settle (hub);
-    hub.mergeManifest (R"({"items": {}, "hub": {"version": "9.0.0", "url": "hub/h.zip", "size": 10}})",
-                       "http://127.0.0.1:9");
-    ASSERT_TRUE (hub.hubUpdateReady());
+    struct Row
+    {
+        const char* name;
+        const char* sha256;
+        juce::String message;
+        juce::String log; // what the log the message names says
+    };
 
-    // A test binary lives in no bundle: the script would be handed a guessed path to remove.
-    hub.startHubUpdate();
-    EXPECT_FALSE (hub.hubUpdating);
-    EXPECT_TRUE (hub.hubUpdateFailed);
-    EXPECT_EQ (hub.statusMessage, hubupdate::failureMessage());
-    EXPECT_FALSE (locations::logFolder().getChildFile ("hub-update.sh").exists());
-    EXPECT_FALSE (locations::logFolder().getChildFile ("hub-update.status").exists());
+    // A test binary lives in no bundle: the script would be handed a guessed path to remove. A
+    // hash that is no hash would leave the download unchecked.
+    const Row rows[] = {
+        { "outside a bundle",
+          "\"5891B5B522D5DF086D0FF0B110FBD9D21BB4FC7163AF34D08286A2E846F6BE03\"",
+          hubupdate::failureMessage(),
+          "Update not started: this Orvo Hub runs from " +
+              juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName() +
+              ", not from its own app bundle, so there is nothing it may replace.\n" },
+        { "a malformed hash", "\"5891b5b5\"", hubupdate::badHashMessage(), {} },
+    };
 
-    // The message names the log, so the log is there and says it.
-    const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    EXPECT_EQ (locations::logFolder().getChildFile ("hub-update.log").loadFileAsString(),
-               "Update not started: this Orvo Hub runs from " + executable.getFullPathName() +
-                   ", not from its own app bundle, so there is nothing it may replace.\n");
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        TempHome home;
+        HubComponent hub;
+        settle (hub);
+        hub.mergeManifest (
+            juce::String (R"({"items": {}, "hub": {"version": "9.0.0", "url": "hub/h.zip", "size": 10, )") +
+                "\"sha256\": " + row.sha256 + "}}",
+            "http://127.0.0.1:9");
+        ASSERT_TRUE (hub.hubUpdateReady());
+
+        hub.startHubUpdate();
+        EXPECT_FALSE (hub.hubUpdating);
+        EXPECT_TRUE (hub.hubUpdateFailed);
+        EXPECT_EQ (hub.statusMessage, row.message);
+        EXPECT_FALSE (locations::logFolder().getChildFile ("hub-update.sh").exists());
+        EXPECT_FALSE (locations::logFolder().getChildFile ("hub-update.status").exists());
+        EXPECT_EQ (locations::logFolder().getChildFile ("hub-update.log").loadFileAsString(), row.log);
+    }
 }
 
 TEST (HubUpdateReady, OnlyANewerHubOnTheSite)

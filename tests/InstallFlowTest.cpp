@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
 namespace
 {
 void installBundle (const juce::File& bundle, const juce::String& version)
@@ -150,4 +154,171 @@ TEST_F (Finishing, UpdateAllCountsWhatTheSiteHasNewer)
     // Asking again while it runs queues nothing new.
     hub.updateItem (item ("Halvern"));
     EXPECT_EQ (hub.statusMessage, "Updating Halvern...");
+}
+
+// An item that cannot be queued is failed at once and the status line says why; nothing is
+// queued, least of all a script an earlier install left behind.
+class Queueing : public Finishing
+{
+protected:
+    juce::File script = locations::hubFolder().getChildFile ("install-Korvel.sh");
+    juce::File mounted;
+
+    void TearDown() override { restore(); }
+
+    // The hub's folder back to an empty, writable folder.
+    void restore()
+    {
+        if (mounted != juce::File())
+            run ({ "umount", mounted.getFullPathName() });
+
+        mounted = juce::File();
+        locations::hubFolder().setReadOnly (false);
+        locations::hubFolder().deleteRecursively();
+        locations::hubFolder().createDirectory();
+    }
+
+    static juce::String run (const juce::StringArray& args)
+    {
+        juce::ChildProcess child;
+
+        if (!child.start (args))
+            return "could not start " + args[0];
+
+        const auto output = child.readAllProcessOutput();
+        child.waitForProcessToFinish (10000);
+        return child.getExitCode() == 0 ? juce::String() : output;
+    }
+
+    // A small file system over the hub's folder, holding what it held; "" when it worked.
+    juce::String mountOverHubFolder()
+    {
+        if (::geteuid() != 0)
+            return "mounting needs root";
+
+        const auto folder = locations::hubFolder();
+        const auto saved = home.path().getChildFile ("saved");
+
+        if (!folder.copyDirectoryTo (saved))
+            return "could not copy the hub's folder";
+
+        if (auto why = run ({ "mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", folder.getFullPathName() });
+            why.isNotEmpty())
+            return why;
+
+        mounted = folder;
+        return saved.copyDirectoryTo (folder) ? juce::String() : "could not copy back";
+    }
+
+    void expectRefused (const juce::String& message)
+    {
+        EXPECT_FALSE (item ("Korvel").busy);
+        EXPECT_TRUE (item ("Korvel").failed);
+        EXPECT_TRUE (hub.runner.isIdle());
+        EXPECT_EQ (hub.statusMessage, message);
+    }
+};
+
+TEST_F (Queueing, AMalformedChecksumIsRefusedBeforeAnyScript)
+{
+    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel.zip", "auSha256": "not-a-hash"},
+                                     "Halvern": {"version": "1.2"}}})",
+                       "http://127.0.0.1:9");
+
+    hub.updateItem (item ("Korvel"));
+    expectRefused ("Korvel wasn't installed: the download site's checksum for it isn't valid.");
+    EXPECT_FALSE (script.exists());
+
+    // Updating everything queues the rest; the refusal is what the status line keeps.
+    item ("Korvel").failed = false;
+    hub.updateAll();
+    EXPECT_FALSE (item ("Korvel").busy);
+    EXPECT_TRUE (item ("Korvel").failed);
+    EXPECT_TRUE (item ("Halvern").busy);
+    EXPECT_EQ (hub.statusMessage, "Korvel wasn't installed: the download site's checksum for it isn't valid.");
+    EXPECT_FALSE (script.exists());
+
+    // An upper-case digest is a digest.
+    hub.mergeManifest (
+        R"({"items": {"Korvel": {"version": "1.4.2", "auSha256": "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08"}}})",
+        "http://127.0.0.1:9");
+    hub.updateItem (item ("Korvel"));
+    EXPECT_TRUE (item ("Korvel").busy);
+    EXPECT_EQ (hub.statusMessage, "Updating Korvel...");
+    EXPECT_TRUE (
+        script.loadFileAsString().contains ("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"));
+}
+
+TEST_F (Queueing, AScriptThatCannotBeWrittenIsNeverQueued)
+{
+    const juce::String stale = "#!/bin/bash\necho \"Installed Korvel 1.0.0\"\n";
+    const juce::String notWritten = "Korvel wasn't installed: its install script couldn't be written.";
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::String()> spoil; // "" when the fault is in place
+        bool staleKept;                      // a full disk takes the earlier script's bytes
+    };
+
+    const Case cases[] = {
+        { "the hub's folder is a file",
+          [&]
+          {
+              locations::hubFolder().deleteRecursively();
+              return locations::hubFolder().replaceWithText ("a file") ? "" : "could not make the file";
+          },
+          false },
+        { "the folder is read-only, an earlier script in it",
+          [&]
+          {
+              script.replaceWithText (stale, false, false, "\n");
+
+              if (::geteuid() != 0)
+                  return locations::hubFolder().setReadOnly (true) ? juce::String() : "could not make it read-only";
+
+              if (auto why = mountOverHubFolder(); why.isNotEmpty())
+                  return why;
+
+              return run ({ "mount", "-o", "remount,ro", mounted.getFullPathName() });
+          },
+          true },
+        { "the disk is full, an earlier script on it",
+          [&]
+          {
+              script.replaceWithText (stale, false, false, "\n");
+
+              if (auto why = mountOverHubFolder(); why.isNotEmpty())
+                  return why;
+
+              const auto filler = locations::hubFolder().getChildFile ("filler");
+              run ({ "dd", "if=/dev/zero", "of=" + filler.getFullPathName(), "bs=4096" }); // ends when full
+              return locations::hubFolder().getBytesFreeOnVolume() == 0 ? juce::String() : "the disk did not fill";
+          },
+          false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore();
+        item ("Korvel").failed = false;
+
+        if (const auto why = c.spoil(); why.isNotEmpty())
+        {
+            std::printf ("skipped \"%s\": %s\n", c.name, why.toRawUTF8());
+            continue;
+        }
+
+        hub.updateItem (item ("Korvel"));
+        expectRefused (notWritten);
+
+        // Nothing ran the earlier script.
+        if (c.staleKept)
+        {
+            EXPECT_EQ (script.loadFileAsString(), stale);
+        }
+
+        EXPECT_FALSE (locations::logFile ("Korvel").exists());
+    }
 }

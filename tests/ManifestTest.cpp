@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 namespace
 {
 const juce::String base{ "http://127.0.0.1:8123/site" };
@@ -83,35 +86,76 @@ TEST (ManifestValues, TextAndSizeReadingRules)
     EXPECT_EQ (manifestSize ({}), 0);
 }
 
-TEST (ManifestValues, OnlySixtyFourLowerCaseHexDigitsAreAHash)
+TEST (ManifestValues, AHashIsSixtyFourHexDigitsInEitherCase)
 {
     const juce::String hex = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+    const std::optional<juce::String> none;
 
     struct Row
     {
         const char* name;
         juce::var value;
-        juce::String hash;
+        std::optional<juce::String> hash; // nothing: given, but no hash
     };
 
     const Row rows[] = {
         { "lower-case hex", hex, hex },
-        { "upper-case hex", hex.toUpperCase(), "" },
-        { "one digit short", hex.dropLastCharacters (1), "" },
-        { "one digit long", hex + "0", "" },
-        { "not hex", hex.replaceCharacter ('a', 'g'), "" },
-        { "surrounding space", " " + hex.substring (1), "" },
-        { "a quote inside", hex.substring (1) + "'", "" },
-        { "a command", "$(touch /tmp/x)" + hex.substring (15), "" },
-        { "a number", 12345, "" },
-        { "an array", juce::var (juce::Array<juce::var>{ hex }), "" },
+        { "upper-case hex", hex.toUpperCase(), hex },
+        { "mixed case", hex.substring (0, 32).toUpperCase() + hex.substring (32), hex },
         { "null", {}, "" },
+        { "empty text", "", "" },
+        { "one digit short", hex.dropLastCharacters (1), none },
+        { "one digit long", hex + "0", none },
+        { "not hex", hex.replaceCharacter ('a', 'g'), none },
+        { "surrounding space", " " + hex.substring (1), none },
+        { "a quote inside", hex.substring (1) + "'", none },
+        { "a command", "$(touch /tmp/x)" + hex.substring (15), none },
+        { "a number", 12345, none },
+        { "true", true, none },
+        { "an array", juce::var (juce::Array<juce::var>{ hex }), none },
+        { "an object", json ("{\"sha256\": 1}"), none },
     };
 
     for (auto& row : rows)
     {
         SCOPED_TRACE (row.name);
         EXPECT_EQ (manifestSha256 (row.value), row.hash);
+    }
+}
+
+// Any hash of an entry that is given but is no hash marks the entry, so the item is refused
+// rather than installed unchecked; the hub's own entry likewise.
+TEST (Manifest, AHashThatIsNoHashMarksItsEntry)
+{
+    struct Row
+    {
+        const char* members;
+        bool bad;
+    };
+
+    const Row rows[] = {
+        { R"("au": "a.zip")", false },
+        { R"("auSha256": "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08")", false },
+        { R"("vst3Sha256": "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08")", false },
+        { R"("appSha256": null, "auSha256": "")", false },
+        { R"("auSha256": "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a0")", true },
+        { R"("vst3Sha256": "sha256:9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08")", true },
+        { R"("appSha256": 7)", true },
+        { R"("au": "a.zip", "appSha256": ["9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"])", true },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.members);
+        const auto entry = juce::String ("{") + row.members + "}";
+        const auto m = parseManifest (R"({"items": {"Korvel": )" + entry + R"(}, "hub": )" + entry + "}", base);
+        ASSERT_TRUE (m.ok);
+        EXPECT_EQ (m.remotes.at ("Korvel").badHash, row.bad);
+
+        // The hub's entry has one hash, "sha256".
+        const auto hub =
+            entry.replace ("auSha256", "sha256").replace ("vst3Sha256", "sha256").replace ("appSha256", "sha256");
+        EXPECT_EQ (parseManifest (R"({"items": {}, "hub": )" + hub + "}", base).hubBadHash, row.bad);
     }
 }
 
@@ -139,8 +183,9 @@ TEST (Manifest, BodiesThatGiveNoUsableManifest)
     }
 }
 
-// The framework's reader took each of these; none is JSON, and the long digit runs overflowed a
-// signed integer inside it (the manifest fuzzer found those).
+// The framework's reader took each of these, and none is JSON. Numbers beyond its range are
+// JSON: they overflowed a signed integer inside it (the manifest fuzzer found those), and are
+// now read without reaching it as they stand.
 TEST (Manifest, ReadsJsonAndNothingElse)
 {
     struct Row
@@ -172,11 +217,11 @@ TEST (Manifest, ReadsJsonAndNothingElse)
         { R"({"items": {"a": {"auSize": -0.5e-3}}})", true },
         { R"({"items": {"a": {"auSize": 9223372036854775807}}})", true },
         { R"({"items": {"a": {"auSize": -9223372036854775807}}})", true },
-        { R"({"items": {"a": {"auSize": 9223372036854775808}}})", false },
-        { R"({"items": {"a": {"auSize": 11111111111111111111}}})", false },
-        { R"({"items": {"a": {"auSize": 11111111111111111111.5}}})", false },
+        { R"({"items": {"a": {"auSize": 9223372036854775808}}})", true },
+        { R"({"items": {"a": {"auSize": 11111111111111111111}}})", true },
+        { R"({"items": {"a": {"auSize": 11111111111111111111.5}}})", true },
         { R"({"items": {"a": {"auSize": 1e000000000999999999}}})", true },
-        { R"({"items": {"a": {"auSize": 1e9999999999}}})", false },
+        { R"({"items": {"a": {"auSize": 1e9999999999}}})", true },
     };
 
     for (auto& row : rows)
@@ -185,6 +230,94 @@ TEST (Manifest, ReadsJsonAndNothingElse)
         EXPECT_EQ (manifestJson (row.body).has_value(), row.json);
         EXPECT_EQ (parseManifest (row.body, base).ok, row.json);
     }
+}
+
+// A number the framework's reader would overflow on, in a member the hub reads or one it ignores,
+// leaves the manifest usable; a size that does not fit 64 bits reads as 0.
+TEST (Manifest, NumbersBeyondTheReadersRangeLeaveTheManifestUsable)
+{
+    struct Row
+    {
+        const char* number;
+        juce::int64 size;
+    };
+
+    const Row rows[] = {
+        { "99999999999999999999", 0 },
+        { "-9223372036854775808", 0 },
+        { "9223372036854775807", 9223372036854775807LL },
+        { "123456789012345678901234567890e-20", 1234567890 },
+        { "-12345678901234567890123e-19", -1234 },
+        { "100000000000000000000000.0e-23", 1 },
+        { "1000000000000000000000000000000e-29", 10 },
+        { "12345678901234567890e-0000000000000000000000000000000000019", 1 },
+        { "99999999999999999999.5", 0 },
+        { "1e9999999999", 0 },
+        { "-1e-9999999999", 0 },
+        { "0e99999999999", 0 },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.number);
+        const juce::String n (row.number);
+        const auto body = R"({"items": {"Korvel": {"version": "1.4.2", "auSize": )" + n + R"(, "x": )" + n +
+                          R"(}}, "hub": {"version": "1.8.0", "size": )" + n + R"(}, "x": [)" + n + "]}";
+        const auto m = parseManifest (body, base);
+        ASSERT_TRUE (m.ok);
+        EXPECT_EQ (m.remotes.at ("Korvel").version, "1.4.2");
+        EXPECT_EQ (m.remotes.at ("Korvel").auSize, row.size);
+        EXPECT_EQ (m.hubVersion, "1.8.0");
+        EXPECT_EQ (m.hubSize, row.size);
+    }
+}
+
+// A key given twice: its last entry counts, and the last of its notes that is not empty, as
+// reading the members in document order leaves them; its notes are written once.
+TEST (Manifest, ARepeatedKeyKeepsItsLastEntryAndItsLastNotes)
+{
+    const auto body = R"({
+        "items": {
+            "Korvel": { "version": "1.0", "notes": "1.0\n- first" },
+            "Halvern": { "version": "2.0", "notes": "2.0\n- once" },
+            "Korvel": { "version": "1.1", "notes": "1.1\n- second", "auSize": 99999999999999999999 },
+            "Darrow": { "version": "3.0", "notes": "3.0\n- kept" },
+            "Korv\u0065l": { "version": "1.2", "notes": "" },
+            "Ledra": { "version": "1.0", "notes": "1.0\n- Ledra",
+                       "items": { "Ledra": { "notes": "nested" }, "Ledra": { "notes": "nested" } } },
+            "Darrow": "an entry that is text",
+            "Gavrel": { "notes": 7 },
+            "Gavrel": { "notes": "- dropped", "notes": "" },
+            "Gavrel": { "more": { "notes": "- too deep" } }
+        }
+    })";
+
+    const auto m = parseManifest (body, base);
+    ASSERT_TRUE (m.ok);
+    EXPECT_EQ (m.remotes.at ("Korvel").version, "1.2");
+    EXPECT_EQ (m.remotes.at ("Korvel").auSize, 0);
+    EXPECT_EQ (m.remotes.at ("Darrow").version, "");
+
+    std::map<juce::String, juce::String> notes;
+
+    for (auto& [key, text] : m.notes)
+        EXPECT_TRUE (notes.emplace (key, text).second) << key << " listed twice";
+
+    EXPECT_EQ (notes.size(), 5u);
+    EXPECT_EQ (notes["Korvel"], "1.1\n- second");
+    EXPECT_EQ (notes["Halvern"], "2.0\n- once");
+    EXPECT_EQ (notes["Darrow"], "3.0\n- kept");
+    EXPECT_EQ (notes["Ledra"], "1.0\n- Ledra");
+    EXPECT_EQ (notes["Gavrel"], "7"); // within an entry, too, the last "notes" counts
+
+    // Only the last "items" is read, with its own repeats.
+    const auto twice = parseManifest (R"({"items": {"Korvel": {"notes": "a"}, "Korvel": {"notes": "b"}},
+                                          "items": {"Halvern": {"notes": "c"}, "Halvern": {}}})",
+                                      base);
+    ASSERT_EQ (twice.notes.size(), 1u);
+    EXPECT_EQ (twice.notes[0].first, "Halvern");
+    EXPECT_EQ (twice.notes[0].second, "c");
+    EXPECT_EQ (twice.remotes.count ("Korvel"), 0u);
 }
 
 TEST (Manifest, DeepNestingIsRefusedWithoutRecursing)
@@ -238,8 +371,9 @@ TEST (Manifest, ReadsItemsHubAndNotes)
     EXPECT_TRUE (korvel.app.isEmpty());
     EXPECT_EQ (korvel.appSize, 0);
     EXPECT_EQ (korvel.auSha256, juce::String::repeatedString ("0", 64));
-    EXPECT_EQ (korvel.vst3Sha256, ""); // upper-case digits
+    EXPECT_EQ (korvel.vst3Sha256, "abcdef" + juce::String::repeatedString ("0", 58)); // read in lower case
     EXPECT_EQ (korvel.appSha256, "");
+    EXPECT_FALSE (korvel.badHash);
 
     // Keys are exact: a key differing in case is a record of its own.
     EXPECT_EQ (m.remotes.at ("korvel").version, "9.9.9");
@@ -289,9 +423,11 @@ TEST (Manifest, PlainFileNamesForNotes)
         bool plain;
     };
 
-    const Row rows[] = { { "Korvel", true },   { "DrumWisp", true }, { "a.b", true },    { "...", true },
-                         { "", false },        { ".", false },       { "..", false },    { "a/b", false },
-                         { "../evil", false }, { "/abs", false },    { "trail/", false } };
+    // A leading "~" is a home folder to the framework: "~x.txt" is the home of a user "x.txt".
+    const Row rows[] = { { "Korvel", true }, { "DrumWisp", true }, { "a.b", true },     { "...", true },
+                         { "a~", true },     { "", false },        { ".", false },      { "..", false },
+                         { "a/b", false },   { "../evil", false }, { "/abs", false },   { "trail/", false },
+                         { "~", false },     { "~root", false },   { "~Korvel", false } };
 
     for (auto& row : rows)
     {

@@ -438,6 +438,28 @@ class CheckVerdicts(Fixture):
         zorbel = report["items"]["Zorbel"]
         self.assertEqual((zorbel["version"], zorbel["auSize"], zorbel["catalogue"]), ("2", 12, False))
 
+    def test_a_hash_that_is_no_hash_is_reported(self):
+        digest = "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08"
+        manifest = self.root / "manifest.json"
+        manifest.write_text(json.dumps({
+            "items": {
+                "Korvel": {"version": "1.4.2", "au": "a.zip", "auSha256": digest},
+                "Halvern": {"version": "2.0.0", "au": "h.zip", "vst3Sha256": digest[:63]},
+            },
+            "hub": {"version": "1.8.0", "url": "h.zip", "sha256": 12},
+        }))
+        code, report = self.check_json(manifest, "--base", "http://127.0.0.1:9")
+        self.assertEqual(code, 0)
+        self.assertEqual(report["items"]["Korvel"]["auSha256"], digest.lower())
+        self.assertFalse(report["items"]["Korvel"]["badHash"])
+        self.assertTrue(report["items"]["Halvern"]["badHash"])
+        self.assertTrue(report["hub"]["badHash"])
+
+        text = self.publish("check", manifest, "--base", "http://127.0.0.1:9").stdout
+        self.assertEqual(text.count("a checksum is not valid: the hub will not install this"), 2, text)
+        halvern = text[text.index("Halvern:"):text.index("Korvel:")]
+        self.assertIn("a checksum is not valid", halvern)
+
     def test_a_missing_manifest_or_bad_arguments_fail(self):
         missing = self.publish("check", self.root / "nowhere")
         self.assertEqual(missing.returncode, 1)
