@@ -1,3 +1,4 @@
+#include "hub/NotesParser.h"
 #include "ui/NotesView.h"
 
 #include <benchmark/benchmark.h>

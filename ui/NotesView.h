@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/NotesParser.h"
+#include "hub/NotesParser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
