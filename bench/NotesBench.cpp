@@ -136,16 +136,15 @@ void BM_NotesPaintLongLine (benchmark::State& state)
     }
 }
 
-// Opening the version that holds such a line lays it out once.
+// Opening the version that holds such a line lays it out once; a new view has measured nothing.
 void BM_NotesLayoutLongLine (benchmark::State& state)
 {
-    const auto change = longChange (static_cast<int> (state.range (0)));
-    int round = 0;
+    const juce::StringArray changes (longChange (static_cast<int> (state.range (0))));
 
     for (auto _ : state)
     {
         state.PauseTiming();
-        hubui::NotesView view ({ { "1.0.0", {}, juce::StringArray (juce::String (++round) + " " + change) } }, {});
+        hubui::NotesView view ({ { "1.0.0", {}, changes } }, {});
         state.ResumeTiming();
 
         benchmark::DoNotOptimize (view.layoutHeight (panelNotesWidth));
