@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "ui/NotesParser.h"
+#include "hub/NotesParser.h"
 
 namespace
 {

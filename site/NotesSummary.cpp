@@ -1,6 +1,6 @@
 #include "site/NotesSummary.h"
 
-#include "ui/NotesParser.h"
+#include "hub/NotesParser.h"
 
 juce::var summariseNotes (const juce::String& notes)
 {

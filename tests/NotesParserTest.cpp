@@ -1,4 +1,4 @@
-#include "ui/NotesParser.h"
+#include "hub/NotesParser.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,15 @@
 #include "support/MouseEvents.h"
 #include "support/TempHome.h"
 #include "ui/NotesPanel.h"
+#include "ui/Style.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -183,5 +187,165 @@ TEST_F (Panels, ASecondPanelReplacesTheFirstAndALateCloseOfTheFirstIsIgnored)
 
     runUntil ([] { return false; }, 100);
     EXPECT_NE (hub.panel, nullptr);
+}
+
+// Where two images of one size first differ, or empty when every pixel is the same.
+std::string firstDifference (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return "sizes differ";
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return "at " + std::to_string (x) + "," + std::to_string (y) + ": " +
+                       a.getPixelAt (x, y).toDisplayString (true).toStdString() + " against " +
+                       b.getPixelAt (x, y).toDisplayString (true).toStdString();
+
+    return {};
+}
+
+juce::Image crop (const juce::Image& image, juce::Rectangle<int> area)
+{
+    return image.getClippedImage (area).createCopy();
+}
+
+bool near (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) <= 1 && std::abs (a.getGreen() - b.getGreen()) <= 1 &&
+           std::abs (a.getBlue() - b.getBlue()) <= 1 && a.getAlpha() == b.getAlpha();
+}
+
+// The window beneath the panel: an opaque colour, so the dimming shows in the pixels.
+const juce::Colour beneath{ 0xff4c6a88 };
+
+// The panel's paint alone (no children) over the window beneath, as the hub draws it.
+juce::Image paintOver (hubui::Panel& panel)
+{
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (beneath);
+    panel.paint (g);
+    return image;
+}
+
+// Words on the card as the panel draws them, for comparing its pixels with.
+juce::Image wordsOnCard (juce::Rectangle<int> size,
+                         const juce::String& words,
+                         juce::Rectangle<int> box,
+                         const juce::Font& font,
+                         juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (hubui::card);
+    g.setColour (colour);
+    g.setFont (font);
+    g.drawText (words, box, juce::Justification::centredLeft, true);
+    return image;
+}
+
+struct CardRow
+{
+    const char* name;
+    int width;
+    int height;
+};
+
+std::ostream& operator<< (std::ostream& os, const CardRow& row)
+{
+    return os << row.name;
+}
+
+class PanelPaint : public ::testing::TestWithParam<CardRow>
+{
+};
+
+// The window dimmed, the card with its rounded corners and outline, the title on it.
+TEST_P (PanelPaint, DimsTheWindowAndDrawsTheCardAndTitle)
+{
+    const auto& row = GetParam();
+    hubui::Panel panel ("Korvel patch notes", 600, 560);
+    panel.setSize (row.width, row.height);
+    const auto c = panel.cardBounds();
+    const auto x = c.getX();
+    const auto y = c.getY();
+    const auto image = paintOver (panel);
+    const auto dimmed = beneath.overlaidWith (juce::Colours::black.withAlpha (static_cast<juce::uint8> (0x8c)));
+
+    const std::vector<std::pair<juce::Point<int>, juce::Colour>> points{
+        { { 2, 2 }, dimmed },
+        { { row.width - 3, row.height - 3 }, dimmed },
+        { { x - 1, y + 280 }, dimmed },
+        { { x + 1, y + 1 }, dimmed }, // outside the rounded corners
+        { { x + 598, y + 558 }, dimmed },
+        { { x + 300, y + 300 }, hubui::card },
+        { { x + 12, y + 12 }, hubui::card },
+        { { x + 300, y }, hubui::edge },
+        { { x, y + 280 }, hubui::edge },
+        { { x + 599, y + 280 }, hubui::edge },
+        { { x + 300, y + 559 }, hubui::edge },
+    };
+
+    for (const auto& [at, colour] : points)
+    {
+        if (!image.getBounds().contains (at))
+            continue;
+
+        EXPECT_TRUE (near (image.getPixelAt (at.x, at.y), colour))
+            << at.toString() << ": " << image.getPixelAt (at.x, at.y).toDisplayString (true) << " against "
+            << colour.toDisplayString (true);
+    }
+
+    const auto titleBox = juce::Rectangle<int> (x + 28, y + 22, 544, 26).getIntersection (image.getBounds());
+    const auto title = wordsOnCard (
+        image.getBounds(), "Korvel patch notes", { x + 28, y + 22, 544, 26 }, hubui::ui (18.0f, true), hubui::text);
+    EXPECT_EQ (firstDifference (crop (image, titleBox), crop (title, titleBox)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P (Panels,
+                          PanelPaint,
+                          ::testing::Values (CardRow{ "hubAtStart", 1280, 900 },
+                                             CardRow{ "oddSize", 1501, 1001 },
+                                             CardRow{ "lowerThanTheCard", 700, 500 }),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
+// The whole panel as the window shows it: the status line under the title and the notes in
+// their viewport, drawn as the notes view draws them on the card.
+TEST (NotesPanelPaint, ShowsTheStatusLineAndTheNotesOnTheCard)
+{
+    juce::TemporaryFile notes (".txt");
+    ASSERT_TRUE (notes.getFile().replaceWithText ("1.3.0 | Beta\n- Retuned the release curve\n1.2.0\n- Fixed\n"));
+    const auto status = juce::String::fromUTF8 ("Installed 1.2.0   \xc2\xb7   Ready 1.3.0");
+    hubui::NotesPanel panel ("Korvel patch notes", notes.getFile(), "1.2.0", status);
+    panel.setSize (1280, 900);
+
+    juce::Image image (juce::Image::ARGB, 1280, 900, true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (beneath);
+        panel.paintEntireComponent (g, false);
+    }
+
+    const juce::Rectangle<int> statusBox (368, 242, 544, 18);
+    const auto statusLine = wordsOnCard (image.getBounds(), status, statusBox, hubui::ui (12.5f, false), hubui::text3);
+    EXPECT_EQ (firstDifference (crop (image, statusBox), crop (statusLine, statusBox)), "");
+
+    auto& view = panel.notesView;
+    ASSERT_EQ (view.getHeight(), 40 + 24 + 12 + 40);
+    // Drawn where the viewport puts it: edges fall on the same fractions of a pixel.
+    const juce::Rectangle<int> viewBox (368, 272, view.getWidth(), view.getHeight());
+    juce::Image alone (juce::Image::ARGB, 1280, 900, true);
+    {
+        juce::Graphics g (alone);
+        g.fillAll (hubui::card);
+        g.setOrigin (viewBox.getPosition());
+        view.paint (g);
+    }
+
+    const auto shown = crop (image, viewBox);
+    EXPECT_EQ (firstDifference (shown, crop (alone, viewBox)), "");
+    // The notes really are there: the NEW mark of 1.3.0.
+    EXPECT_EQ (shown.getPixelAt (110, 20), hubui::red);
 }
 } // namespace

@@ -149,6 +149,28 @@ def main(args):
     row("Notes layout height, 40 versions", fmt_us(us("BM_NotesLayoutHeight")), "—", "—", None, "—", None)
     row("Notes parse, 40 versions", fmt_us(us("BM_NotesParse")), "—", "—", None, "—", None)
 
+    # The patch-notes panel's view (532 wide), what its viewport shows (430 high); a frame is 16 ms.
+    frame_us = 16000
+    for name, label in [
+        ("BM_NotesPaintOrdinary", "Notes paint, 40 versions, as the panel shows them"),
+        ("BM_NotesPaintLongLine/204800", "Notes paint, one 200 KiB change line, its first frame"),
+        ("BM_NotesPaintLongLine/1048576", "Notes paint, one 1 MiB change line, its first frame"),
+        ("BM_NotesPaintLongLine/8388608", "Notes paint, one 8 MiB change line, its first frame"),
+        ("BM_NotesPaintWorst/0", "Notes paint, 8 MiB of change lines in one version, scrolled halfway"),
+        ("BM_NotesPaintWorst/1", "Notes paint, 8 MiB of version lines, scrolled halfway"),
+    ]:
+        value = us(name)
+        row(label, fmt_us(value), "—", "—", None, "< 16 ms", None if value is None else value < frame_us)
+    for name, label in [
+        ("BM_NotesLayoutLongLine/1048576", "Notes layout height, one 1 MiB change line, first time"),
+        ("BM_NotesLayoutLongLine/8388608", "Notes layout height, one 8 MiB change line, first time"),
+        ("BM_NotesLayoutWorst/0", "Notes layout height again, 8 MiB of change lines (a click)"),
+        ("BM_NotesLayoutWorst/1", "Notes layout height again, 8 MiB of version lines (a click)"),
+        ("BM_NotesOpenWorst/0", "Notes open: parse, build, lay out 8 MiB of change lines"),
+        ("BM_NotesOpenWorst/1", "Notes open: parse, build, lay out 8 MiB of version lines"),
+    ]:
+        row(label, fmt_us(us(name)), "—", "—", None, "—", None)
+
     finds = us("BM_BaselineFindMarkerEnds")
     row("Progress markers over 2 MiB of output, 95-byte pieces", fmt_us(us("BM_ProgressMarkersLongOutput")),
         "a search for \"%]\" in each piece", fmt_us(finds), ratio(us("BM_ProgressMarkersLongOutput"), finds),

@@ -3,12 +3,17 @@
 #include "hub/Version.h"
 #include "ui/Style.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr int headerHeight = 40;
 constexpr int lineHeight = 20;
+constexpr int changeGap = 4;
+constexpr int versionGap = 12;
+// Glyphs may reach a little past their boxes, so rows this near the clip are still drawn.
+constexpr int paintMargin = lineHeight;
 
 juce::Font changeFont()
 {
@@ -16,10 +21,10 @@ juce::Font changeFont()
 }
 
 // Estimated from the one-line width, so layout and paint agree without a text layout.
-int changeLines (const juce::String& change, int width)
+int changeLines (float oneLineWidth, int width)
 {
     const auto divisor = width <= 170 ? 100.0f : static_cast<float> (width - 70);
-    const auto lines = static_cast<int> (std::ceil (changeFont().getStringWidthFloat (change) / divisor));
+    const auto lines = static_cast<int> (std::ceil (oneLineWidth / divisor));
     return std::max (lines, 1);
 }
 
@@ -38,13 +43,62 @@ NotesView::NotesView (std::vector<NoteVersion> versionsIn, juce::String installe
         expanded.front() = true;
 }
 
+juce::String NotesView::shownChange (const juce::String& change)
+{
+    const auto start = change.getCharPointer();
+
+    if (start.lengthUpTo (longestChange + 1) <= static_cast<size_t> (longestChange))
+        return change;
+
+    return juce::String (start, static_cast<size_t> (longestChange)).trimEnd() +
+           juce::String::fromUTF8 ("\xe2\x80\xa6");
+}
+
+const NotesView::ChangeRows& NotesView::changeRows (size_t index, int width)
+{
+    auto& rows = measured[index];
+    const auto& changes = versions[index].changes;
+
+    if (rows.widths.size() != static_cast<size_t> (changes.size()))
+    {
+        const auto font = changeFont();
+        rows.widths.clear();
+        rows.widths.reserve (static_cast<size_t> (changes.size()));
+
+        for (auto& change : changes)
+            rows.widths.push_back (font.getStringWidthFloat (shownChange (change)));
+
+        rows.width = -1;
+    }
+
+    if (rows.width != width)
+    {
+        rows.tops.clear();
+        rows.tops.reserve (rows.widths.size() + 1);
+        int top = 0;
+
+        for (auto w : rows.widths)
+        {
+            rows.tops.push_back (top);
+            top += changeLines (w, width) * lineHeight + changeGap;
+        }
+
+        rows.tops.push_back (top);
+        rows.width = width;
+    }
+
+    return rows;
+}
+
 int NotesView::layoutHeight (int width)
 {
     headerBounds.clear();
+    laidOutWidth = width;
 
     if (versions.empty())
         return headerHeight;
 
+    headerBounds.reserve (versions.size());
     int y = 0;
 
     for (size_t i = 0; i < versions.size(); ++i)
@@ -55,10 +109,7 @@ int NotesView::layoutHeight (int width)
         if (!expanded[i])
             continue;
 
-        for (auto& change : versions[i].changes)
-            y += changeLines (change, width) * lineHeight + 4;
-
-        y += 12;
+        y += changeRows (i, width).tops.back() + versionGap;
     }
 
     return std::max (y, headerHeight);
@@ -66,11 +117,16 @@ int NotesView::layoutHeight (int width)
 
 int NotesView::headerAt (juce::Point<int> position) const
 {
-    for (size_t i = 0; i < headerBounds.size(); ++i)
-        if (headerBounds[i].contains (position))
-            return static_cast<int> (i);
+    // The rows go down the view in order: the one that starts last above the point.
+    const auto after = std::upper_bound (headerBounds.begin(),
+                                         headerBounds.end(),
+                                         position.y,
+                                         [] (int y, const juce::Rectangle<int>& row) { return y < row.getY(); });
 
-    return -1;
+    if (after == headerBounds.begin() || !std::prev (after)->contains (position))
+        return -1;
+
+    return static_cast<int> (std::distance (headerBounds.begin(), after) - 1);
 }
 
 bool NotesView::isNew (const NoteVersion& v) const
@@ -124,14 +180,24 @@ void NotesView::paint (juce::Graphics& g)
         return;
     }
 
-    if (headerBounds.size() != versions.size())
+    // Rows laid out for another width would not meet the rows drawn.
+    if (headerBounds.size() != versions.size() || laidOutWidth != getWidth())
         layoutHeight (getWidth());
 
-    for (size_t i = 0; i < versions.size(); ++i)
-        paintVersion (g, i);
+    // Only what the clip shows is drawn: the notes may be far taller than any window.
+    const auto visible = g.getClipBounds().expanded (0, paintMargin);
+    const auto after = std::upper_bound (headerBounds.begin(),
+                                         headerBounds.end(),
+                                         visible.getY(),
+                                         [] (int y, const juce::Rectangle<int>& row) { return y < row.getY(); });
+    auto i = after == headerBounds.begin() ? size_t{ 0 }
+                                           : static_cast<size_t> (std::distance (headerBounds.begin(), after) - 1);
+
+    for (; i < versions.size() && headerBounds[i].getY() < visible.getBottom(); ++i)
+        paintVersion (g, i, visible);
 }
 
-void NotesView::paintVersion (juce::Graphics& g, size_t index)
+void NotesView::paintVersion (juce::Graphics& g, size_t index, juce::Rectangle<int> visible)
 {
     const auto& v = versions[index];
     const auto r = headerBounds[index];
@@ -192,16 +258,27 @@ void NotesView::paintVersion (juce::Graphics& g, size_t index)
     if (!expanded[index])
         return;
 
-    auto cy = y + h + 4;
+    const auto& rows = changeRows (index, width);
+    const auto top = y + h + changeGap;
+    const auto firstEnd = rows.tops.begin() + 1;
+    // From the first change line whose rows reach down into the clip.
+    auto j = static_cast<size_t> (std::upper_bound (firstEnd, rows.tops.end(), visible.getY() - top) - firstEnd);
     g.setFont (changeFont());
 
-    for (auto& change : v.changes)
+    for (; j < rows.widths.size() && top + rows.tops[j] < visible.getBottom(); ++j)
     {
-        const auto lines = changeLines (change, width);
+        const auto cy = top + rows.tops[j];
+        const auto lines = (rows.tops[j + 1] - rows.tops[j] - changeGap) / lineHeight;
         g.setColour (fresh ? text : text2);
         g.fillEllipse (36.0f, static_cast<float> (cy + 8), 4.0f, 4.0f);
-        g.drawFittedText (change, 50, cy, width - 50, lines * lineHeight, juce::Justification::topLeft, lines, 1.0f);
-        cy += lines * lineHeight + 4;
+        g.drawFittedText (shownChange (v.changes[static_cast<int> (j)]),
+                          50,
+                          cy,
+                          width - 50,
+                          lines * lineHeight,
+                          juce::Justification::topLeft,
+                          lines,
+                          1.0f);
     }
 }
 } // namespace hubui

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/NotesParser.h"
+#include "hub/NotesParser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace hubui
@@ -16,6 +17,14 @@ class NotesView final : public juce::Component
 {
 public:
     NotesView (std::vector<NoteVersion> versions, juce::String installedVersion);
+
+    // A change line longer than this many characters is shown cut, with an ellipsis: a site's
+    // notes may hold a line of megabytes, and the cost of wrapping a line grows faster than its
+    // length. A thousand characters is a long paragraph, some fifteen rows in the panel.
+    static constexpr int longestChange = 1000;
+
+    // The text shown for a change line: the line itself, or its start and an ellipsis.
+    static juce::String shownChange (const juce::String& change);
 
     // Places the header rows for this width; the height the view needs, at least 40.
     int layoutHeight (int width);
@@ -33,9 +42,22 @@ public:
     int hoverIndex = -1;
 
 private:
+    // An open version's change lines: each one's one-line width, measured once (the view is
+    // rebuilt when its notes change), and where each starts below the header for one width.
+    struct ChangeRows
+    {
+        std::vector<float> widths;
+        int width = -1;
+        std::vector<int> tops; // one per change line, then the end of the last
+    };
+
+    const ChangeRows& changeRows (size_t index, int width);
     int headerAt (juce::Point<int> position) const;
     bool isNew (const NoteVersion& v) const;
-    void paintVersion (juce::Graphics& g, size_t index);
+    void paintVersion (juce::Graphics& g, size_t index, juce::Rectangle<int> visible);
+
+    std::map<size_t, ChangeRows> measured;
+    int laidOutWidth = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NotesView)
 };

@@ -1,4 +1,4 @@
-#include "ui/NotesParser.h"
+#include "hub/NotesParser.h"
 
 namespace
 {
