@@ -147,7 +147,25 @@ TEST_F (Finishing, UpdateAllCountsWhatTheSiteHasNewer)
     EXPECT_TRUE (locations::hubFolder().getChildFile ("install-Halvern.sh").existsAsFile());
     EXPECT_FALSE (locations::hubFolder().getChildFile ("install-Korvel.sh").exists());
 
-    // Asking again while it runs queues nothing new.
+    // Asking again while it runs queues nothing new: the script runs once.
+    const int halvern = indexOf (hub, "Halvern");
+    int halvernEnds = 0;
+    bool lastEnded = false;
+    hub.runner.onFinished = [&] (int index, bool ok)
+    {
+        halvernEnds += index == halvern ? 1 : 0;
+        lastEnded = lastEnded || index == -1;
+        hub.buildFinished (index, ok);
+    };
+
     hub.updateItem (item ("Halvern"));
     EXPECT_EQ (hub.statusMessage, "Updating Halvern...");
+    ASSERT_TRUE (runUntil ([&] { return halvernEnds > 0; }));
+
+    // A job queued now ends after any second run of Halvern's, which would have been queued first.
+    const auto last = home.path().getChildFile ("last.sh");
+    ASSERT_TRUE (last.replaceWithText ("exit 0\n"));
+    hub.runner.add (-1, last.getFullPathName(), home.path().getChildFile ("last.log").getFullPathName());
+    ASSERT_TRUE (runUntil ([&] { return lastEnded; }));
+    EXPECT_EQ (halvernEnds, 1);
 }
