@@ -169,3 +169,48 @@ TEST_F (Finishing, UpdateAllCountsWhatTheSiteHasNewer)
     ASSERT_TRUE (runUntil ([&] { return lastEnded; }));
     EXPECT_EQ (halvernEnds, 1);
 }
+
+TEST_F (Finishing, ProgressReportsSetTheItemsProgress)
+{
+    const int korvel = indexOf (hub, "Korvel");
+    const int count = static_cast<int> (hub.items.size());
+
+    auto progressOfAll = [&]
+    {
+        std::vector<int> all;
+        for (auto& i : hub.items)
+            all.push_back (i.progress);
+        return all;
+    };
+
+    // Stored as reported, lower or not; a report for no item changes none.
+    const std::pair<int, int> reports[] = { { korvel, 45 }, { korvel, 20 }, { -1, 70 }, { count, 70 } };
+
+    for (const auto& [index, percent] : reports)
+    {
+        SCOPED_TRACE (juce::String (index) + " " + juce::String (percent));
+        auto expected = progressOfAll();
+
+        if (juce::isPositiveAndBelow (index, count))
+            expected[static_cast<size_t> (index)] = percent;
+
+        hub.buildProgress (index, percent);
+        EXPECT_EQ (progressOfAll(), expected);
+    }
+
+    // A running script's marker reaches the item through the runner the hub set up. The script
+    // waits for the marker to be seen, then ends.
+    const auto script = home.path().getChildFile ("marker.sh");
+    const auto seen = home.path().getChildFile ("seen");
+    ASSERT_TRUE (script.replaceWithText ("echo '[ 37%]'\nfor i in $(seq 1 400); do [ -e '" + seen.getFullPathName() +
+                                             "' ] && exit 0; sleep 0.05; done\nexit 1\n",
+                                         false,
+                                         false,
+                                         "\n"));
+    item ("Korvel").busy = true;
+    hub.runner.add (korvel, script.getFullPathName(), HubComponent::logFor (item ("Korvel")).getFullPathName());
+
+    EXPECT_TRUE (runUntil ([&] { return item ("Korvel").progress == 37; }));
+    ASSERT_TRUE (seen.create());
+    EXPECT_TRUE (runUntil ([&] { return !item ("Korvel").busy; }));
+}
