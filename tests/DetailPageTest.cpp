@@ -1,4 +1,5 @@
 #include "ui/DetailPage.h"
+#include "support/FakeOpener.h"
 #include "support/HubTestUtils.h"
 #include "support/MouseEvents.h"
 #include "support/TempHome.h"
@@ -380,6 +381,65 @@ TEST_F (HubDetail, TypingASearchClosesThePage)
 
     ASSERT_TRUE (runUntil ([&] { return hub.detailPage == nullptr; }, 5000));
     EXPECT_EQ (hub.detailIndex, -1);
+}
+
+TEST_F (HubDetail, ATabClosesThePageAndTheFolderLinkLeavesItOpen)
+{
+    FakeOpener opener;
+
+    struct Row
+    {
+        const char* name;
+        int entry;
+        bool closes;
+    };
+
+    const Row rows[] = {
+        { "All, the tab already shown", 0, true },
+        { "Plugins", 1, true },
+        { "Scripts", 2, true },
+        { "Updates", 3, true },
+        { "plug-in folder link", 11, false },
+    };
+
+    ASSERT_TRUE (locations::componentsFolder().createDirectory());
+    hub.setVisible (true);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        hub.selectedTab = 0;
+        hub.openDetail (korvel);
+        paintHeadless (hub);
+
+        juce::Rectangle<int> area;
+        for (const auto& [a, id] : hub.sideHits)
+            if (id == row.entry)
+                area = a;
+        ASSERT_FALSE (area.isEmpty()) << "no sidebar entry " << row.entry;
+
+        // The sidebar lies outside the page: the click goes to the hub itself.
+        const auto p = area.getCentre();
+        ASSERT_EQ (hub.getComponentAt (p), &hub);
+        const juce::Component::SafePointer<hubui::DetailPage> page (hub.detailPage.get());
+        hub.mouseDown (mouseAt (hub, p.x, p.y));
+
+        if (row.closes)
+        {
+            EXPECT_EQ (page.getComponent(), nullptr);
+            EXPECT_EQ (hub.detailPage, nullptr);
+            EXPECT_EQ (hub.detailIndex, -1);
+            EXPECT_EQ (hub.selectedTab, row.entry);
+        }
+        else
+        {
+            EXPECT_EQ (hub.detailPage.get(), page.getComponent());
+            EXPECT_TRUE (page->isVisible());
+            EXPECT_EQ (hub.detailIndex, korvel);
+            EXPECT_EQ (hub.selectedTab, 0);
+            EXPECT_TRUE (runUntil ([&] { return !opener.opened().isEmpty(); }, 10000));
+        }
+    }
 }
 
 TEST_F (HubDetail, NotesAreRebuiltOnlyWhenTheInstalledVersionChanges)

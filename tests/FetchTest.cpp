@@ -7,12 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+
 namespace
 {
 using Reply = LoopbackServer::Reply;
 
 const juce::String byteOrderMark = juce::String::charToString (0xfeff);
 const juce::String goodBody = R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/a.zip"}}})";
+
+// Runs a function when the scope ends, however it ends.
+struct OnExit
+{
+    std::function<void()> fn;
+    ~OnExit() { fn(); }
+};
+
+// Threads started with juce::Thread::launch, as the manifest fetch is, that are still running.
+int launchedThreads()
+{
+    int count = 0;
+
+    for (const auto& task :
+         juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+        if (task.getFile().getChildFile ("comm").loadFileAsString().trim() == "anonymous")
+            ++count;
+
+    return count;
+}
 
 int closedPort()
 {
@@ -115,26 +138,42 @@ TEST (ManifestFetch, TheHubFetchesOnceAtATimeAndMerges)
     EXPECT_EQ (server.requests().size(), 1);
 }
 
-TEST (ManifestFetch, AStalledSiteNeverBlocksTheMessageThread)
+TEST (ManifestFetch, AStalledSiteNeverBlocksTheMessageThreadAndALateAnswerFindsTheHubGone)
 {
     TempHome home;
-    auto server =
-        std::make_unique<LoopbackServer> ([] (const juce::String&) { return Reply::ofKind (Reply::Kind::stall); });
-    SiteSetting site (server->baseUrl());
+    std::atomic<bool> answer{ false };
+    LoopbackServer server (
+        [&] (const juce::String&)
+        {
+            while (!answer)
+                juce::Thread::sleep (5);
 
+            return Reply::json (R"({"items": {"Korvel": {"version": "1.4.2", "notes": "1.4.2\n- Warmer"}}})");
+        });
+    const OnExit letTheServerGo{ [&] { answer = true; } };
+    SiteSetting site (server.baseUrl());
+
+    const auto threadsBefore = launchedThreads();
     auto hub = std::make_unique<HubComponent>();
-    ASSERT_TRUE (runUntil ([&] { return server->requests().size() == 1; }));
+    const auto notes = HubComponent::notesFile (itemWithKey (*hub, "Korvel"));
+    ASSERT_TRUE (runUntil ([&] { return server.requests().size() == 1; }));
     EXPECT_TRUE (hub->fetching);
 
     bool posted = false;
     juce::MessageManager::callAsync ([&] { posted = true; });
     EXPECT_TRUE (runUntil ([&] { return posted; }, 2000));
     EXPECT_TRUE (hub->fetching);
+    ASSERT_GT (launchedThreads(), threadsBefore);
 
-    // The component goes while its fetch still runs; the late answer must find it gone.
+    // The component goes while its fetch still runs; then the site answers. The fetch's thread
+    // ends right after it posts the answer, so once it is gone the answer waits in the queue.
     hub.reset();
-    server.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    answer = true;
+    ASSERT_TRUE (runUntil ([&] { return launchedThreads() <= threadsBefore; }, 20000)) << "the fetch never ended";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    // Merged into nothing: no notes written from the answer.
+    EXPECT_FALSE (notes.exists());
 }
 
 TEST (ManifestFetch, TheTickAsksAgainTenMinutesAfterTheLastAnswer)

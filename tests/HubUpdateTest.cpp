@@ -162,3 +162,142 @@ TEST (HubUpdateReady, OnlyANewerHubOnTheSite)
         EXPECT_EQ (hub.hubUpdateReady(), row.ready) << row.version;
     }
 }
+
+// The poll of a running update, as the tick does it: the hub is settled first and the files are
+// written afterwards, as the script writes them while the hub runs.
+class HubUpdatePoll : public ::testing::Test
+{
+protected:
+    TempHome home;
+    HubComponent hub;
+    juce::File status = locations::logFolder().getChildFile ("hub-update.status");
+    juce::File log = locations::logFolder().getChildFile ("hub-update.log");
+
+    void SetUp() override
+    {
+        settle (hub);
+        ASSERT_TRUE (locations::logFolder().createDirectory());
+    }
+
+    // Files as the script leaves them; a null text is a file that is not there.
+    void write (const char* statusText, const char* logText)
+    {
+        status.deleteFile();
+        log.deleteFile();
+
+        if (statusText != nullptr)
+        {
+            ASSERT_TRUE (status.replaceWithText (statusText, false, false, "\n"));
+        }
+
+        if (logText != nullptr)
+        {
+            ASSERT_TRUE (log.replaceWithText (logText, false, false, "\n"));
+        }
+    }
+
+    // As the hub is once it has launched the script.
+    void updating()
+    {
+        hub.hubUpdating = true;
+        hub.hubUpdateFailed = false;
+        hub.hubProgress = 0;
+        hub.setStatusMessage (hubupdate::startedMessage());
+    }
+};
+
+TEST_F (HubUpdatePoll, WhatEachStatusDoesOnTheNextTick)
+{
+    struct Row
+    {
+        const char* name;
+        const char* status;
+        const char* log;
+        bool updating;
+        int progress;
+        bool failed;
+    };
+
+    const Row rows[] = {
+        { "running", "running\n", "[ 12%]\n[ 40%]\n", true, 40, false },
+        { "running, the archive checked", "running\n", "[ 95%]\n[100%]\n", true, 100, false },
+        { "done", "done\n", "[ 60%]\n", true, 100, false },
+        { "done before any marker", "done\n", "", true, 100, false },
+        { "failed", "failed\n", "[ 30%]\ncurl: (22) 404\n", false, 30, true },
+        { "failed among white space", "  failed \n\n", nullptr, false, 0, true },
+        { "a word the script never writes", "stalled\n", "[ 20%]\n", true, 20, false },
+        { "being rewritten (empty)", "", "[ 20%]\n", true, 20, false },
+        { "no status file", nullptr, "[ 20%]\n", true, 20, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        write (row.status, row.log);
+        updating();
+        ASSERT_TRUE (runOneTick (hub));
+
+        EXPECT_EQ (hub.hubUpdating, row.updating);
+        EXPECT_EQ (hub.hubProgress, row.progress);
+        EXPECT_EQ (hub.hubUpdateFailed, row.failed);
+        EXPECT_EQ (hub.statusMessage,
+                   row.failed ? "Hub update failed. The log is in ~/Library/Logs/Orvo Hub/hub-update.log"
+                              : hubupdate::startedMessage());
+    }
+}
+
+TEST_F (HubUpdatePoll, ProgressOnlyRisesWhileTheDownloadGoesOn)
+{
+    updating();
+
+    // A lower marker than the last never takes the bar back.
+    const std::pair<const char*, int> steps[] = { { "[ 10%]\n", 10 }, { "[ 10%]\n[ 47%]\n", 47 }, { "[ 5%]\n", 47 } };
+
+    for (const auto& [text, progress] : steps)
+    {
+        SCOPED_TRACE (text);
+        write ("running\n", text);
+        ASSERT_TRUE (runOneTick (hub));
+        EXPECT_EQ (hub.hubProgress, progress);
+        EXPECT_TRUE (hub.hubUpdating);
+    }
+}
+
+TEST_F (HubUpdatePoll, AfterAFailureTheFilesAreNoLongerRead)
+{
+    write ("failed\n", "[ 30%]\n");
+    updating();
+    ASSERT_TRUE (runOneTick (hub));
+    ASSERT_TRUE (hub.hubUpdateFailed);
+
+    // Reported once: a user's later message stays, and what the files say now is not read.
+    hub.setStatusMessage ("Korvel updated. Restart Logic to load it.");
+    write ("done\n", "[ 30%]\n[100%]\n");
+    ASSERT_TRUE (runOneTick (hub));
+
+    EXPECT_FALSE (hub.hubUpdating);
+    EXPECT_TRUE (hub.hubUpdateFailed);
+    EXPECT_EQ (hub.hubProgress, 30);
+    EXPECT_EQ (hub.statusMessage, "Korvel updated. Restart Logic to load it.");
+}
+
+TEST_F (HubUpdatePoll, FilesLeftByAnEarlierUpdateMeanNothingWhileNoneRuns)
+{
+    const std::pair<const char*, const char*> leftovers[] = {
+        { "failed\n", "[ 80%]\ncodesign: not signed\n" },
+        { "done\n", "[ 95%]\n[100%]\n" },
+        { "running\n", "[ 50%]\n" },
+    };
+
+    for (const auto& [statusText, logText] : leftovers)
+    {
+        SCOPED_TRACE (statusText);
+        write (statusText, logText);
+        ASSERT_TRUE (runOneTick (hub));
+
+        EXPECT_FALSE (hub.hubUpdating);
+        EXPECT_FALSE (hub.hubUpdateFailed);
+        EXPECT_EQ (hub.hubProgress, 0);
+        EXPECT_EQ (hub.statusMessage, "Ready");
+    }
+}

@@ -1,6 +1,8 @@
 #include "hub/InstallFlow.h"
 #include "support/PublishedSite.h"
+#include "ui/ItemMenu.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -150,6 +152,36 @@ TEST_F (InstallEndToEnd, FailuresLeaveTheInstalledBundleAsItWas)
         EXPECT_EQ (halvern.installedVersion, "1.9.0");
         EXPECT_EQ (locations::componentsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0);
     }
+}
+
+TEST_F (InstallEndToEnd, ReinstallFromTheMenuPutsBackAnUpToDatePluginThatWasDamaged)
+{
+    // Both bundles at the site's version, so nothing offers an update; one lost a file, the
+    // other had one changed.
+    const auto au = locations::componentsFolder().getChildFile ("Korvel.component");
+    const auto vst3 = locations::vst3Folder().getChildFile ("Korvel.vst3");
+    ASSERT_EQ (bundles::copy (releases.getChildFile ("Korvel/1.4.2/Korvel.component"), au), "");
+    ASSERT_EQ (bundles::copy (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3"), vst3), "");
+    ASSERT_TRUE (au.getChildFile ("Contents/Resources/wave7.dat").deleteFile());
+    ASSERT_TRUE (vst3.getChildFile ("Contents/Resources/presets.txt").replaceWithText ("damaged"));
+    startHub();
+    auto& korvel = item ("Korvel");
+    ASSERT_FALSE (korvel.updateAvailable());
+
+    const auto menu = hub->moreMenuFor (korvel);
+    const auto entry = std::find_if (
+        menu.entries.begin(), menu.entries.end(), [] (auto& e) { return e.id == hubui::ItemMenu::reinstall; });
+    ASSERT_NE (entry, menu.entries.end());
+    ASSERT_TRUE (entry->enabled);
+
+    hub->moreMenuChosen (korvel, hubui::ItemMenu::reinstall);
+    EXPECT_TRUE (korvel.busy);
+    waitForJobs();
+
+    EXPECT_FALSE (korvel.failed) << logOf ("Korvel");
+    EXPECT_EQ (bundles::digest (au), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
+    EXPECT_EQ (bundles::digest (vst3), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+    EXPECT_EQ (messages, juce::StringArray ("Updating Korvel...", installflow::allDone()));
 }
 
 TEST_F (InstallEndToEnd, AVersionWrittenDifferentlyIsAFailure)

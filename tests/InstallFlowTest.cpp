@@ -151,9 +151,72 @@ TEST_F (Finishing, UpdateAllCountsWhatTheSiteHasNewer)
     EXPECT_TRUE (locations::hubFolder().getChildFile ("install-Halvern.sh").existsAsFile());
     EXPECT_FALSE (locations::hubFolder().getChildFile ("install-Korvel.sh").exists());
 
-    // Asking again while it runs queues nothing new.
+    // Asking again while it runs queues nothing new: the script runs once.
+    const int halvern = indexOf (hub, "Halvern");
+    int halvernEnds = 0;
+    bool lastEnded = false;
+    hub.runner.onFinished = [&] (int index, bool ok)
+    {
+        halvernEnds += index == halvern ? 1 : 0;
+        lastEnded = lastEnded || index == -1;
+        hub.buildFinished (index, ok);
+    };
+
     hub.updateItem (item ("Halvern"));
     EXPECT_EQ (hub.statusMessage, "Updating Halvern...");
+    ASSERT_TRUE (runUntil ([&] { return halvernEnds > 0; }));
+
+    // A job queued now ends after any second run of Halvern's, which would have been queued first.
+    const auto last = home.path().getChildFile ("last.sh");
+    ASSERT_TRUE (last.replaceWithText ("exit 0\n"));
+    hub.runner.add (-1, last.getFullPathName(), home.path().getChildFile ("last.log").getFullPathName());
+    ASSERT_TRUE (runUntil ([&] { return lastEnded; }));
+    EXPECT_EQ (halvernEnds, 1);
+}
+
+TEST_F (Finishing, ProgressReportsSetTheItemsProgress)
+{
+    const int korvel = indexOf (hub, "Korvel");
+    const int count = static_cast<int> (hub.items.size());
+
+    auto progressOfAll = [&]
+    {
+        std::vector<int> all;
+        for (auto& i : hub.items)
+            all.push_back (i.progress);
+        return all;
+    };
+
+    // Stored as reported, lower or not; a report for no item changes none.
+    const std::pair<int, int> reports[] = { { korvel, 45 }, { korvel, 20 }, { -1, 70 }, { count, 70 } };
+
+    for (const auto& [index, percent] : reports)
+    {
+        SCOPED_TRACE (juce::String (index) + " " + juce::String (percent));
+        auto expected = progressOfAll();
+
+        if (juce::isPositiveAndBelow (index, count))
+            expected[static_cast<size_t> (index)] = percent;
+
+        hub.buildProgress (index, percent);
+        EXPECT_EQ (progressOfAll(), expected);
+    }
+
+    // A running script's marker reaches the item through the runner the hub set up. The script
+    // waits for the marker to be seen, then ends.
+    const auto script = home.path().getChildFile ("marker.sh");
+    const auto seen = home.path().getChildFile ("seen");
+    ASSERT_TRUE (script.replaceWithText ("echo '[ 37%]'\nfor i in $(seq 1 400); do [ -e '" + seen.getFullPathName() +
+                                             "' ] && exit 0; sleep 0.05; done\nexit 1\n",
+                                         false,
+                                         false,
+                                         "\n"));
+    item ("Korvel").busy = true;
+    hub.runner.add (korvel, script.getFullPathName(), HubComponent::logFor (item ("Korvel")).getFullPathName());
+
+    EXPECT_TRUE (runUntil ([&] { return item ("Korvel").progress == 37; }));
+    ASSERT_TRUE (seen.create());
+    EXPECT_TRUE (runUntil ([&] { return !item ("Korvel").busy; }));
 }
 
 // An item that cannot be queued is failed at once and the status line says why; nothing is

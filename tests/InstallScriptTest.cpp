@@ -133,7 +133,6 @@ TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
         remote.auSha256 = value; // the manifest never lets such a hash through; the script quotes it anyway
 
         const auto script = installScript (item ("Korvel", "Korvel", "plugin"), remote, {});
-        const auto lines = juce::StringArray::fromLines (script.trimEnd());
         const auto last = script.fromLastOccurrenceOf ("echo \"Installed ", true, false);
 
         const auto run = runBash (last, folder);
@@ -156,7 +155,13 @@ TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
         EXPECT_EQ (checked.status, 1);
         EXPECT_EQ (checked.output, "Checksum failed: " + value + "\n");
         EXPECT_FALSE (canary.exists());
-        EXPECT_GT (lines.size(), 10);
+
+        // Wherever the value goes it goes as one quoted word: with each such word swapped for a
+        // plain value's, the script is the plain value's, to the byte.
+        SiteRemote plain;
+        plain.version = plain.au = plain.vst3 = plain.auSha256 = "1.0";
+        EXPECT_EQ (script.replace (shellQuote (value), shellQuote ("1.0")),
+                   installScript (item ("Korvel", "Korvel", "plugin"), plain, {}));
     }
 
     folder.deleteRecursively();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace
 {
@@ -39,6 +40,67 @@ std::string firstChangeOutside (const juce::Image& image, juce::Rectangle<int> a
                 return juce::String::formatted ("(%d, %d) is ", x, y).toStdString() + hex (image.getPixelAt (x, y));
 
     return {};
+}
+
+// The label's marks inside the button, left to right: each run of columns with ink, as the box
+// around its ink. Ink is any pixel clearly brighter than the button's fill.
+std::vector<juce::Rectangle<int>> inkRuns (const juce::Image& image, juce::Rectangle<int> button)
+{
+    const auto inner = button.reduced (2);
+    const auto fill = image.getPixelAt (button.getCentreX(), button.getY() + 2).getBrightness();
+    std::vector<juce::Rectangle<int>> runs;
+    bool inRun = false;
+
+    for (int x = inner.getX(); x < inner.getRight(); ++x)
+    {
+        int top = -1, bottom = -1;
+
+        for (int y = inner.getY(); y < inner.getBottom(); ++y)
+        {
+            if (image.getPixelAt (x, y).getBrightness() > fill + 0.1f)
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+
+        if (top < 0)
+        {
+            inRun = false;
+            continue;
+        }
+
+        const juce::Rectangle<int> column (x, top, 1, bottom - top + 1);
+
+        if (inRun)
+            runs.back() = runs.back().getUnion (column);
+        else
+            runs.push_back (column);
+
+        inRun = true;
+    }
+
+    return runs;
+}
+
+// A label cut short ends in three dots: three small marks on one line, lower than any letter.
+bool endsInAnEllipsis (const std::vector<juce::Rectangle<int>>& runs)
+{
+    if (runs.size() < 4)
+        return false;
+
+    const auto& letter = runs[runs.size() - 4];
+
+    for (size_t i = runs.size() - 3; i < runs.size(); ++i)
+    {
+        const auto& dot = runs[i];
+
+        if (dot.getWidth() > 3 || dot.getHeight() > 3 || dot.getHeight() * 2 > letter.getHeight() ||
+            dot.getBottom() != runs.back().getBottom())
+            return false;
+    }
+
+    return true;
 }
 
 struct FillRow
@@ -139,21 +201,50 @@ TEST (Style, DegenerateButtonsDrawWithinTheirBounds)
     }
 }
 
-TEST (Style, LongLabelStaysInsideItsButton)
+TEST (Style, LabelsStayInsideTheirButtonAndEndInAnEllipsisWhenCut)
 {
-    const juce::Rectangle<int> buttons[] = { { 30, 20, 40, 24 }, { 30, 20, 40, 8 } };
+    enum class Ends
+    {
+        whole,
+        cut,
+        clipped // lower than the font: the ellipsis is clipped with the rest
+    };
 
-    for (const auto& button : buttons)
+    struct Row
+    {
+        const char* label;
+        juce::Rectangle<int> button;
+        Ends ends;
+    };
+
+    const Row rows[] = {
+        { "Check for updates and much more", { 30, 20, 40, 24 }, Ends::cut },
+        { "Check for updates and much more", { 30, 20, 40, 8 }, Ends::clipped },
+        { "Update all plugins now", { 30, 20, 40, 24 }, Ends::cut },
+        { "Install", { 30, 20, 24, 24 }, Ends::cut },
+        { "Install", { 10, 20, 80, 24 }, Ends::whole },
+        { "Check for updates", { 10, 20, 130, 24 }, Ends::whole },
+    };
+
+    for (const auto& row : rows)
     {
         for (const bool flat : { true, false })
         {
-            SCOPED_TRACE (button.toString() + (flat ? " flat" : ""));
-            const auto image = paintButton ({ 100, 64 }, button, "Check for updates and much more", false, false, flat);
-            EXPECT_EQ (firstChangeOutside (image, button), "");
+            SCOPED_TRACE (juce::String (row.label) + " in " + row.button.toString() + (flat ? " flat" : ""));
+            const auto image =
+                paintButton ({ row.button.getRight() + 30, 64 }, row.button, row.label, false, false, flat);
+            EXPECT_EQ (firstChangeOutside (image, row.button), "");
 
             if (flat)
             {
                 EXPECT_NE (firstChangeOutside (image, {}), "") << "some of the label is drawn";
+            }
+
+            if (row.ends != Ends::clipped)
+            {
+                const auto runs = inkRuns (image, row.button);
+                ASSERT_FALSE (runs.empty());
+                EXPECT_EQ (endsInAnEllipsis (runs), row.ends == Ends::cut);
             }
         }
     }

@@ -61,13 +61,22 @@ TEST (UpdatesMenu, ItemsAndWhenTheHubItemIsEnabled)
     hub.hubRemoteVersion = "1.8.0";
     EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (true));
 
+    // An update under way, as the hub is once it has launched the script.
     hub.hubUpdating = true;
     EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (false));
+    ASSERT_TRUE (runOneTick (hub));
+    EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (false));
 
-    // After a failure the item comes back while the site still names a newer hub.
-    hub.hubUpdating = false;
-    hub.hubUpdateFailed = true;
+    // The script reports a failure: on the next tick the item comes back while the site still
+    // names a newer hub.
+    ASSERT_TRUE (locations::logFolder().createDirectory());
+    ASSERT_TRUE (locations::logFolder().getChildFile ("hub-update.status").replaceWithText ("failed\n"));
+    ASSERT_TRUE (runOneTick (hub));
+    EXPECT_TRUE (hub.hubUpdateFailed);
     EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (true));
+
+    hub.hubRemoteVersion = "1.7.0";
+    EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (false));
 }
 
 TEST (UpdatesMenu, CheckForUpdatesCountsWhatIsKnownNow)

@@ -87,7 +87,25 @@ archive="$site/hub/1.8.0/Orvo Hub.app.zip"
 cp "$archive" "$work/good.zip"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >"$work/server.log" 2>&1 &
+# The site, with its archives sent as over a slow link (ten pieces over a second and a half), so
+# the script's download loop has time to log its progress.
+python3 - "$site" "$port" >"$work/server.log" 2>&1 <<'PY' &
+import functools, http.server, sys, time
+
+class SlowArchives(http.server.SimpleHTTPRequestHandler):
+    def copyfile(self, source, outputfile):
+        if not self.path.endswith(".zip"):
+            return super().copyfile(source, outputfile)
+        data = source.read()
+        step = max(1, -(-len(data) // 10))
+        for start in range(0, len(data), step):
+            outputfile.write(data[start:start + step])
+            outputfile.flush()
+            time.sleep(0.15)
+
+handler = functools.partial(SlowArchives, directory=sys.argv[1])
+http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), handler).serve_forever()
+PY
 server=$!
 for _ in $(seq 1 50); do curl -fsS -o /dev/null "http://127.0.0.1:$port/manifest.json" && break; sleep 0.1; done
 
@@ -168,7 +186,13 @@ window=$(wait_window "$new_pid") || abort "the reopened hub opened no window"
 [ "$(readlink "/proc/$new_pid/exe")" = "$installed/Contents/MacOS/Orvo Hub" ] \
     && ok "the running hub is the new bundle's" || fail "pid $new_pid runs $(readlink "/proc/$new_pid/exe")"
 grep -q '\[100%\]' "$logs/hub-update.log" && ok "the log shows [100%]" || fail "no [100%] in the log"
-grep -qE '\[ [0-9]+%\]' "$logs/hub-update.log" && ok "the log shows progress markers" || note=1
+markers=$(grep -oE '^\[ [0-9]+%\]$' "$logs/hub-update.log" | tr -dc '0-9\n')
+highest=$(sort -n <<<"$markers" | tail -n 1)
+if [ "$(wc -l <<<"$markers")" -ge 2 ] && [ "${highest:-0}" -gt 0 ] && [ "$highest" -le 95 ]; then
+    ok "the log shows the download's progress, up to $highest%"
+else
+    fail "the download's progress markers are '$(tr '\n' ' ' <<<"$markers")', not two or more rising to at most 95"
+fi
 [ "$(cat "$logs/hub-update.status")" = done ] && ok "the status file says done" || fail "status: $(cat "$logs/hub-update.status")"
 ls -a "$(dirname "$installed")" | grep -q 'orvo-' && fail "the switch left files beside the bundle"
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/Hub.h"
+#include "hub/Locations.h"
 
 #include <juce_events/juce_events.h>
 
@@ -46,4 +47,20 @@ inline const HubItem& itemWithKey (const HubComponent& hub, const juce::String& 
 
     static const HubItem none;
     return none;
+}
+
+// Runs the message loop through one whole tick of the timer. The tick rescans the disk first, so
+// a bundle that appears (or goes) shows in its item only through a tick, and by the time the
+// change is seen the rest of that tick has run too. Gavrel's Audio Unit is the marker.
+inline bool runOneTick (HubComponent& hub)
+{
+    const auto bundle = locations::componentsFolder().getChildFile ("Gavrel.component");
+    const bool was = itemWithKey (hub, "Gavrel").installed;
+
+    if (was)
+        bundle.deleteRecursively();
+    else
+        bundle.createDirectory();
+
+    return runUntil ([&] { return itemWithKey (hub, "Gavrel").installed != was; }, 3 * HubComponent::tickMs + 2000);
 }

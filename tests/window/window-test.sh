@@ -17,6 +17,8 @@ app=$1
 close_helper=$2
 artefacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# Room on the screen for the largest window the test asks for.
+export ORVO_XVFB_SCREEN="${ORVO_XVFB_SCREEN:-3200x2200x24}"
 . "$here/../../tools/xvfb.sh"
 
 title='Orvo Hub'
@@ -100,7 +102,7 @@ export HOME="$test_home"
 export ORVO_SITE_URL=http://127.0.0.1:9
 
 mkdir -p "$artefacts" || abort "cannot make $artefacts"
-rm -f "$artefacts"/window*.log "$artefacts/window.png"
+rm -f "$artefacts"/window*.log "$artefacts"/window*.png
 
 # A window manager interns these before any client starts; on a bare Xvfb nothing does, and
 # JUCE then opens its window without WM_DELETE_WINDOW.
@@ -192,7 +194,41 @@ check_quit() {
     [ "$status" -eq 0 ] && ok "$how ends the hub with status 0"
 }
 
-# Resizes window $1 to $2 and checks the size it settles on is $3.
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null; }
+
+# Checks the hub fills window $1, asked to be $2: its header bar reaches the right edge, its
+# footer the bottom right corner and its sidebar the bottom left, where a window whose content did
+# not follow shows its plain background. Moves the window to the screen's corner to see all of it.
+check_fills() {
+    local win=$1 asked=$2 w h header footer side _
+    local shot="$artefacts/window-${asked/ /x}.png"
+    xdotool windowmove "$win" 0 0 || {
+        fail "xdotool windowmove failed"
+        return
+    }
+    read -r w h < <(settled_size "$win")
+    for _ in $(seq 1 20); do
+        import -window root -crop "${w}x${h}+0+0" +repage "$shot" 2>/dev/null || {
+            fail "could not take a screenshot of the ${w}x${h} window"
+            return
+        }
+        header=$(pixel "$shot" $((w - 5)) $((menu_bar + 30)))
+        footer=$(pixel "$shot" $((w - 5)) $((h - 14)))
+        side=$(pixel "$shot" 190 $((h - 40)))
+        if [ "$header $footer $side" = "232325 1F1F21 1F1F21" ]; then
+            ok "at ${w}x${h} the hub fills the window"
+            return
+        fi
+        [ "$tsan" = 1 ] && xdotool mousemove --window "$win" 40 40 mousemove_relative -- 1 0 2>/dev/null
+        sleep 0.5
+    done
+    fail "at ${w}x${h} the hub does not fill the window ($shot): header end #$header, footer end #$footer," \
+        "sidebar foot #$side, not #232325, #1F1F21, #1F1F21"
+}
+
+# Resizes window $1 to $2 and checks the size it settles on is $3. Without a window manager
+# nothing clamps an outside resize (the size hints a manager would read are checked apart), so
+# there the window must take the size asked and the hub fill it.
 check_resize() {
     local win=$1 asked=$2 limit=$3 got
     xdotool windowsize "$win" "${asked% *}" "${asked#* }" || {
@@ -205,8 +241,8 @@ check_resize() {
     elif xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
         fail "asked for ${asked/ /x}: the window settled at ${got/ /x}, not ${limit/ /x}"
     elif [ "$got" = "$asked" ]; then
-        note "no window manager runs on this X server, so nothing clamps an outside resize: asked" \
-            "for ${asked/ /x}, the window is ${got/ /x}. The size hints it gives a window manager are checked below."
+        ok "no window manager clamps the size here: asked for ${asked/ /x}, the window took it"
+        check_fills "$win" "$asked"
     else
         fail "asked for ${asked/ /x}: the window settled at ${got/ /x}, neither ${asked/ /x} nor ${limit/ /x}"
     fi

@@ -1,3 +1,4 @@
+#include "support/FakeOpener.h"
 #include "support/HubTestUtils.h"
 #include "support/MouseEvents.h"
 #include "support/TempHome.h"
@@ -66,6 +67,30 @@ TEST_F (RowButtonClick, ActionsButtonOpensTheMenuAtTheButton)
         << menu.toString() << " beside " << area.toString();
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     EXPECT_EQ (hub.statusMessage, "Ready");
+}
+
+TEST_F (RowButtonClick, ReinstallChosenInTheMenuStartsTheItemsJob)
+{
+    // On the site and not installed: Reinstall is the first entry that can be chosen. Nothing
+    // answers at the archive's address, so the job ends soon after it starts.
+    FakeOpener opener;
+    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/au.zip"}}})", "http://127.0.0.1:9");
+    auto& korvel = hub.items[0];
+    ASSERT_EQ (korvel.key, "Korvel");
+    click ("Korvel", 2);
+    ASSERT_EQ (juce::Desktop::getInstance().getNumComponents(), 1);
+
+    // As a user picks it from the keyboard.
+    auto* menu = juce::Desktop::getInstance().getComponent (0);
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+
+    ASSERT_TRUE (runUntil ([&] { return korvel.busy; }, 5000));
+    EXPECT_EQ (hub.statusMessage, "Updating Korvel...");
+    EXPECT_TRUE (runUntil ([&] { return !korvel.busy; }));
+    EXPECT_TRUE (korvel.failed);
+    EXPECT_TRUE (HubComponent::logFor (korvel).existsAsFile());
+    EXPECT_TRUE (opener.opened().isEmpty());
 }
 
 TEST_F (RowButtonClick, CopyScriptCopiesAndExplains)
