@@ -148,8 +148,12 @@ bool BuildRunner::runJob (const Job& job)
         wait (50);
     }
 
+    // The hub is stopping: no download or copy of this job goes on after it.
+    if (threadShouldExit())
+        child.endGroup (stopGraceMs, stopKillWaitMs);
+
     if (!child.hasEnded())
-        return true; // the hub is stopping; the script finishes on its own
+        return true; // not gone even after SIGKILL; the disk decides
 
     return scriptSucceeded (child.exitedNormally(), child.exitStatus());
 }

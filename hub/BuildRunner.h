@@ -37,6 +37,12 @@ public:
     // How long a job whose script has ended waits for the programs it started to finish.
     static constexpr int leftoverTimeoutMs = 10000;
 
+    // A job the runner is stopped in ends with it, the script and all it started: they get
+    // stopGraceMs after SIGTERM to clean up, then SIGKILL and up to stopKillWaitMs to go.
+    static constexpr int stopGraceMs = 1500;
+    static constexpr int stopKillWaitMs = 500;
+    static_assert (stopGraceMs + stopKillWaitMs <= stopTimeoutMs / 2, "the stop must end well inside its wait");
+
 private:
     void run() override;
     bool runJob (const Job& job);

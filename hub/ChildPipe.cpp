@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@ ChildPipe::~ChildPipe()
         ::close (readFd);
 
     // Reap a child that has finished; one still running is left to finish by itself.
-    if (pid > 0 && !ended)
+    if (pid > 0)
         ::waitpid (pid, nullptr, WNOHANG);
 }
 
@@ -29,7 +30,7 @@ bool ChildPipe::start (const juce::StringArray& arguments)
     if (!platform::makePipe (fds))
         return false;
 
-    pid = platform::startProcess (arguments, -1, fds[1], fds[1]);
+    pid = platform::startProcess (arguments, -1, fds[1], fds[1], platform::ProcessGroup::own);
     ::close (fds[1]);
 
     if (pid < 0)
@@ -77,14 +78,16 @@ bool ChildPipe::hasEnded()
     if (ended)
         return true;
 
-    int waitStatus = 0;
-    const auto r = ::waitpid (pid, &waitStatus, WNOHANG);
+    // WNOWAIT: an ended child stays unreaped until the destructor, so its process id, which is
+    // also its group's, cannot pass to another process while endGroup may still signal it.
+    siginfo_t info{};
+    const auto r = ::waitid (P_PID, static_cast<id_t> (pid), &info, WEXITED | WNOHANG | WNOWAIT);
 
-    if (r == pid)
+    if (r == 0 && info.si_pid == pid)
     {
         ended = true;
-        normalExit = WIFEXITED (waitStatus);
-        status = normalExit ? WEXITSTATUS (waitStatus) : 0;
+        normalExit = info.si_code == CLD_EXITED;
+        status = normalExit ? info.si_status : 0;
     }
     else if (r < 0 && errno == ECHILD)
     {
@@ -92,4 +95,26 @@ bool ChildPipe::hasEnded()
     }
 
     return ended;
+}
+
+void ChildPipe::endGroup (int graceMs, int killWaitMs)
+{
+    if (pid <= 0)
+        return;
+
+    auto waitUntil = [this] (int ms, auto done)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (ms);
+        char scratch[512];
+
+        while (!done() && juce::Time::getMillisecondCounter() < end)
+            if (readAvailable (scratch, sizeof (scratch)) == 0)
+                juce::Thread::sleep (10);
+    };
+
+    // A program that left the group (a launched app in a session of its own) is not reached.
+    ::kill (-pid, SIGTERM);
+    waitUntil (graceMs, [this] { return hasEnded() && outputClosed(); });
+    ::kill (-pid, SIGKILL);
+    waitUntil (killWaitMs, [this] { return hasEnded(); });
 }

@@ -6,6 +6,8 @@
 
 // A child process whose standard output and error share one pipe that is read without ever
 // waiting: the caller decides how long to wait between reads, so a stop request is seen at once.
+// The child leads a process group of its own, which holds whatever it starts, so all of it can
+// be ended together.
 class ChildPipe final
 {
 public:
@@ -29,6 +31,11 @@ public:
     // Valid once hasEnded(): whether it exited by itself, and with which status.
     bool exitedNormally() const { return normalExit; }
     int exitStatus() const { return status; }
+
+    // Ends the child's group: SIGTERM, so a script can still clean up after itself, then, once the
+    // child has gone and the pipe is closed or graceMs has passed, SIGKILL for whatever is left.
+    // Output that arrives meanwhile is read and dropped. Waits at most about graceMs + killWaitMs.
+    void endGroup (int graceMs, int killWaitMs);
 
 private:
     pid_t pid = -1;

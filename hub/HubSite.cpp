@@ -53,8 +53,11 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
     {
         remotes = std::move (manifest.remotes);
 
+        // Only the catalogue's notes are ever shown; a file per unknown key would let a site
+        // fill the Library folder, rewritten on every fetch.
         for (auto& [key, text] : manifest.notes)
-            writeNotesFile (key, text);
+            if (std::any_of (items.begin(), items.end(), [&key = key] (const HubItem& i) { return i.key == key; }))
+                writeNotesFile (key, text);
 
         hubRemoteVersion = manifest.hubVersion;
         hubRemoteUrl = manifest.hubUrl;

@@ -52,10 +52,22 @@ bool launchBundle (const juce::File& bundle, const juce::String& executableName)
 // pipe could be made.
 bool makePipe (int (&ends)[2]);
 
+// Where a started program goes: into the hub's process group, or into a new one whose id is the
+// child's process id, so that the child and everything it starts can be signalled as one.
+enum class ProcessGroup
+{
+    hub,
+    own
+};
+
 // Starts arguments[0] (looked up on PATH) with the hub's environment and default signals.
 // input, output and error are the descriptors the child gets in those places; -1 passes on the
 // hub's own. The child's process id, which the caller reaps, or -1 when nothing was started.
-int startProcess (const juce::StringArray& arguments, int input = -1, int output = -1, int error = -1);
+int startProcess (const juce::StringArray& arguments,
+                  int input = -1,
+                  int output = -1,
+                  int error = -1,
+                  ProcessGroup group = ProcessGroup::hub);
 
 // Shows the menu model: the system's menu bar on macOS, the window's own menu bar on Linux.
 // Gives the height the window gains, which the window adds so its content keeps its size.

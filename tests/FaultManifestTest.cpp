@@ -286,3 +286,35 @@ TEST_F (HostileManifest, BrokenBodiesLeaveTheHubUpAsTheReadingRulesSay)
     EXPECT_EQ (hub->remotes.at ("Korvel").version, "1.4.2");
     EXPECT_TRUE (item ("Korvel").updateAvailable());
 }
+
+TEST_F (HostileManifest, UnknownKeysGetNoNotesFiles)
+{
+    // 60,000 keys no catalogue item has, each with notes, around the catalogue's own: a file
+    // each would be 60,000 files in the Library, written again on every fetch.
+    juce::MemoryOutputStream body;
+    body << R"({"items": {"Korvel": {"version": "1.4.2", "notes": "1.4.2\n- Warmer"})";
+
+    for (int i = 0; i < 60000; ++i)
+        body << ", \"Stray" << i << R"(": {"version": "1.0", "notes": "1.0\n- never shown"})";
+
+    body << R"(, "DrumWisp": {"notes": "1.1\n- Steadier hats"}}})";
+    serveManifest (Reply::json (body.toString()));
+
+    const auto notesFolder = locations::notesFile ("Korvel").getParentDirectory();
+
+    for (int fetch = 0; fetch < 2; ++fetch)
+    {
+        SCOPED_TRACE ("fetch " + juce::String (fetch + 1));
+
+        if (hub == nullptr)
+            startHub();
+        else
+            refetch();
+
+        // Their records stay, as for any unknown key; no file is made for them.
+        EXPECT_EQ (hub->remotes.size(), 60002u);
+        EXPECT_EQ (notesFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
+        EXPECT_EQ (HubComponent::notesFile (item ("Korvel")).loadFileAsString(), "1.4.2\r\n- Warmer");
+        EXPECT_EQ (HubComponent::notesFile (item ("DrumWisp")).loadFileAsString(), "1.1\r\n- Steadier hats");
+    }
+}

@@ -112,7 +112,9 @@ namespace
 // everything above them is closed in the child before the program runs, whether or not it was
 // made close-on-exec (the framework's are not). The child starts with no signal blocked and the
 // common ones at their defaults rather than as the hub has them.
-pid_t spawnWithStandardOnly (const juce::StringArray& command, posix_spawn_file_actions_t& actions)
+pid_t spawnWithStandardOnly (const juce::StringArray& command,
+                             posix_spawn_file_actions_t& actions,
+                             ProcessGroup group = ProcessGroup::hub)
 {
     if (command.isEmpty() || posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1) != 0)
         return -1;
@@ -141,7 +143,15 @@ pid_t spawnWithStandardOnly (const juce::StringArray& command, posix_spawn_file_
     posix_spawnattr_init (&attributes);
     posix_spawnattr_setsigmask (&attributes, &noSignals);
     posix_spawnattr_setsigdefault (&attributes, &defaults);
-    posix_spawnattr_setflags (&attributes, static_cast<short> (POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+    auto flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+
+    if (group == ProcessGroup::own)
+    {
+        posix_spawnattr_setpgroup (&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+
+    posix_spawnattr_setflags (&attributes, static_cast<short> (flags));
 
     pid_t pid = 0;
     const auto result = ::posix_spawnp (&pid, argv[0], &actions, &attributes, argv.data(), environ);
@@ -198,7 +208,7 @@ bool makePipe (int (&ends)[2])
     return ::pipe2 (ends, O_CLOEXEC) == 0;
 }
 
-int startProcess (const juce::StringArray& arguments, int input, int output, int error)
+int startProcess (const juce::StringArray& arguments, int input, int output, int error, ProcessGroup group)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -211,7 +221,7 @@ int startProcess (const juce::StringArray& arguments, int input, int output, int
         if (from >= 0)
             posix_spawn_file_actions_adddup2 (&actions, from, to);
 
-    const auto pid = spawnWithStandardOnly (arguments, actions);
+    const auto pid = spawnWithStandardOnly (arguments, actions, group);
     posix_spawn_file_actions_destroy (&actions);
     return static_cast<int> (pid);
 }

@@ -62,7 +62,7 @@ bool makePipe (int (&ends)[2])
 
 // With POSIX_SPAWN_CLOEXEC_DEFAULT the child keeps only the descriptors the actions name: the
 // three standard ones, each the caller's or the hub's own.
-int startProcess (const juce::StringArray& arguments, int input, int output, int error)
+int startProcess (const juce::StringArray& arguments, int input, int output, int error, ProcessGroup group)
 {
     if (arguments.isEmpty())
         return -1;
@@ -103,8 +103,15 @@ int startProcess (const juce::StringArray& arguments, int input, int output, int
     posix_spawnattr_init (&attributes);
     posix_spawnattr_setsigmask (&attributes, &noSignals);
     posix_spawnattr_setsigdefault (&attributes, &defaults);
-    posix_spawnattr_setflags (
-        &attributes, static_cast<short> (POSIX_SPAWN_CLOEXEC_DEFAULT | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+    auto flags = POSIX_SPAWN_CLOEXEC_DEFAULT | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+
+    if (group == ProcessGroup::own)
+    {
+        posix_spawnattr_setpgroup (&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+
+    posix_spawnattr_setflags (&attributes, static_cast<short> (flags));
 
     pid_t pid = 0;
     const auto result = ::posix_spawnp (&pid, argv[0], &actions, &attributes, argv.data(), *_NSGetEnviron());

@@ -61,6 +61,29 @@ inline bool ended (int pid)
     return s == 0 || s == 'Z';
 }
 
+// The process group the process belongs to, or 0 when there is no such process.
+inline int group (int pid)
+{
+    return statFields (pid)[2].getIntValue();
+}
+
+// The processes of the group that have not ended.
+inline std::vector<int> runningInGroup (int pgid)
+{
+    std::vector<int> pids;
+
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto pid = entry.getFile().getFileName().getIntValue();
+
+        if (pid > 0 && group (pid) == pgid && !ended (pid))
+            pids.push_back (pid);
+    }
+
+    return pids;
+}
+
 inline std::vector<int> children (int pid)
 {
     std::vector<int> pids;
