@@ -40,15 +40,23 @@ void HubComponent::startHubUpdate()
     folder.createDirectory();
     hubupdate::forgetShownFailure (folder);
 
-    script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256), false, false, "\n");
+    script.replaceWithText (
+        hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256, platform::signerRequirement()), false, false, "\n");
 
     if (script.existsAsFile())
         script.setExecutePermission (true);
 
     status.replaceWithText ("running", false, false, "\n");
 
-    const auto command = hubupdate::launchCommand (
-        script, status, hubRemoteUrl, hubRemoteSize, static_cast<int> (::getpid()), bundle, log);
+    const auto command = hubupdate::launchCommand (script,
+                                                   status,
+                                                   hubRemoteUrl,
+                                                   hubRemoteSize,
+                                                   static_cast<int> (::getpid()),
+                                                   bundle,
+                                                   hubRemoteVersion,
+                                                   hubupdate::runningVersion(),
+                                                   log);
     [[maybe_unused]] const auto launched = std::system (command.toRawUTF8());
 
     hubUpdating = true;

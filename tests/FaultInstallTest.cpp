@@ -533,11 +533,12 @@ public:
     {
         oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
 
-        // The bundle's tools but orvo-exchange, as a bundle without it would carry them.
+        // The bundle's tools but orvo-exchange, as a bundle without it would carry them; and but
+        // codesign, so the one that trusts the test's key stays the first on PATH.
         bare.createDirectory();
 
         for (const auto& entry : juce::RangedDirectoryIterator (juce::File (ORVO_TEST_TOOLS_DIR), false))
-            if (entry.getFile().getFileName() != "orvo-exchange")
+            if (entry.getFile().getFileName() != "orvo-exchange" && entry.getFile().getFileName() != "codesign")
                 entry.getFile().createSymbolicLink (bare.getChildFile (entry.getFile().getFileName()), true);
 
         auto rest = juce::StringArray::fromTokens (oldPath, ":", "");

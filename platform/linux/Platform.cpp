@@ -169,6 +169,11 @@ extern "C" void onQuitSignal (int)
 }
 } // namespace
 
+juce::String signerRequirement()
+{
+    return {};
+}
+
 bool revealFile (const juce::File& file)
 {
     if (!file.exists())

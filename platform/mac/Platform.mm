@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/SignerRequirement.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
@@ -23,7 +25,8 @@ juce::File runningBundle()
     return bundle.hasFileExtension ("app") ? bundle : juce::File();
 }
 
-// On macOS the folder holds only the hub's own tools (orvo-exchange); the rest are the system's.
+// On macOS the folder holds only the hub's own tools (orvo-exchange, orvo-version-check); the rest
+// are the system's.
 void addBundledToolsToPath()
 {
     const auto bundle = runningBundle();
@@ -38,6 +41,11 @@ void addBundledToolsToPath()
 
     const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
     ::setenv ("PATH", (tools.getFullPathName() + ":" + path).toRawUTF8(), 1);
+}
+
+juce::String signerRequirement()
+{
+    return macSignerRequirement (ORVO_SIGNING_TEAM_ID);
 }
 
 // The framework's calls go through NSWorkspace: Finder selects the file, a document opens in its
