@@ -393,7 +393,7 @@ TEST_F (InstallFaults, ABundlesOwnRelativeLinksSurviveAnInstall)
 
     install ("Korvel");
     EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
-    EXPECT_EQ (bundles::digest (au), bundles::digest (release));
+    EXPECT_EQ (bundles::digest (au), publishedDigest (release));
 
     // Each link reads through to the bundle's own file.
     for (auto* link : { "Resources/default.txt", "MacOS/presets", "chain.txt", "Current/presets.txt" })
@@ -672,14 +672,14 @@ TEST_F (InstallFaults, ASwitchThatFailsKeepsTheInstalledBundle)
 
         if (c.target == vst3)
         {
-            EXPECT_EQ (bundles::digest (au), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")))
+            EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")))
                 << logOf (c.key);
         }
 
         // The fault gone, the next install puts back what waits aside and switches the new one in.
         install (c.key);
         EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
-        EXPECT_EQ (bundles::digest (c.target), bundles::digest (releases.getChildFile (c.release)));
+        EXPECT_EQ (bundles::digest (c.target), publishedDigest (releases.getChildFile (c.release)));
         EXPECT_EQ (hiddenEntries (c.target.getParentDirectory()), 0);
     }
 }
@@ -703,7 +703,7 @@ TEST_F (InstallFaults, WithoutTheSwapTheSwitchFallsBackToRenames)
     install ("Korvel");
     EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
     EXPECT_TRUE (logOf ("Korvel").contains ("Invalid cross-device link")) << logOf ("Korvel");
-    EXPECT_EQ (bundles::digest (vst3), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+    EXPECT_EQ (bundles::digest (vst3), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
     EXPECT_EQ (hiddenEntries (folder), 0);
 }
 

@@ -66,6 +66,22 @@ protected:
         ASSERT_EQ (runCommand (args), "");
     }
 
+    // The digest of a release's bundle as the site publishes it: the same files, and the
+    // signature the test's maker puts on them (Ed25519 and the resource list are deterministic).
+    juce::String publishedDigest (const juce::File& releaseBundle)
+    {
+        const auto copy = work.getChildFile ("published-copies")
+                              .getNonexistentChildFile (
+                                  releaseBundle.getFileNameWithoutExtension(), releaseBundle.getFileExtension(), false);
+
+        if (bundles::copy (releaseBundle, copy).isNotEmpty() ||
+            runCommand ({ "codesign", "--sign", signer->privateKey.getFullPathName(), copy.getFullPathName() })
+                .isNotEmpty())
+            return "(could not sign a copy of " + releaseBundle.getFullPathName() + ")";
+
+        return bundles::digest (copy);
+    }
+
     // The test's throw-away maker, and a codesign first on PATH that checks against its key
     // instead of the build's.
     void trustTestSigner()
