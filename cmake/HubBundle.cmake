@@ -15,7 +15,10 @@ set(ORVO_VERSION_CHECK_SOURCES
 add_executable(orvo-version-check ${ORVO_VERSION_CHECK_SOURCES})
 orvo_own_warnings(${ORVO_VERSION_CHECK_SOURCES})
 target_include_directories(orvo-version-check PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(orvo-version-check PRIVATE orvohub_juce_config juce::juce_core PkgConfig::ORVO_LINUX_DEPS)
+# It reads one local file: juce_core without the network, so no curl.
+target_compile_definitions(orvo-version-check PRIVATE
+    JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_STANDALONE_APPLICATION=1)
+target_link_libraries(orvo-version-check PRIVATE juce::juce_core)
 orvo_sanitize(orvo-version-check)
 
 function(orvo_add_hub_app target version bundle)
