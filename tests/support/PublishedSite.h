@@ -70,6 +70,9 @@ protected:
     // signature the test's maker puts on them (Ed25519 and the resource list are deterministic).
     juce::String publishedDigest (const juce::File& releaseBundle)
     {
+        if (signer == nullptr)
+            return "(nothing published yet)";
+
         const auto copy = work.getChildFile ("published-copies")
                               .getNonexistentChildFile (
                                   releaseBundle.getFileNameWithoutExtension(), releaseBundle.getFileExtension(), false);
