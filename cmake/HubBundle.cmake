@@ -1,6 +1,26 @@
 # One hub application: the executable, and on Linux the Orvo Hub.app bundle the Mac build lays
 # out natively (Contents/Info.plist, Contents/MacOS, Contents/Resources with the stand-in tools,
-# our own orvo-exchange and the maker's public signing key).
+# our own orvo-exchange and orvo-version-check, and the public key it checks signatures with).
+
+include(${CMAKE_CURRENT_LIST_DIR}/SigningKey.cmake)
+
+# The bundle's own tool that the self-update runs on the unpacked release: it reads the new
+# bundle's version with the hub's own Info.plist reader and compares it the hub's way.
+set(ORVO_VERSION_CHECK_SOURCES
+    ${CMAKE_SOURCE_DIR}/hub/tools/VersionCheckMain.cpp
+    ${CMAKE_SOURCE_DIR}/hub/ReleaseVersion.cpp
+    ${CMAKE_SOURCE_DIR}/hub/BundleVersion.cpp
+    ${CMAKE_SOURCE_DIR}/hub/XmlReaderGuard.cpp
+    ${CMAKE_SOURCE_DIR}/hub/Version.cpp)
+add_executable(orvo-version-check ${ORVO_VERSION_CHECK_SOURCES})
+orvo_own_warnings(${ORVO_VERSION_CHECK_SOURCES})
+target_include_directories(orvo-version-check PRIVATE ${CMAKE_SOURCE_DIR})
+# It reads one local file: juce_core without the network, so no curl.
+target_compile_definitions(orvo-version-check PRIVATE
+    JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_STANDALONE_APPLICATION=1)
+target_link_libraries(orvo-version-check PRIVATE juce::juce_core)
+orvo_sanitize(orvo-version-check)
+
 function(orvo_add_hub_app target version bundle)
     juce_add_gui_app(${target}
         PRODUCT_NAME "Orvo Hub"
@@ -13,14 +33,16 @@ function(orvo_add_hub_app target version bundle)
     target_link_libraries(${target} PRIVATE orvohub_core)
     orvo_sanitize(${target})
 
-    # Our own tools, which the Mac bundle carries too: orvo-exchange for the scripts' switch.
+    # Our own tools, which the Mac bundle carries too: orvo-exchange for the scripts' switch,
+    # orvo-version-check for the self-update's version check.
     if(APPLE)
         set(mac_bin "$<TARGET_BUNDLE_CONTENT_DIR:${target}>/Resources/bin")
         add_custom_command(TARGET ${target} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E make_directory "${mac_bin}"
             COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-exchange>" "${mac_bin}/orvo-exchange"
+            COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-version-check>" "${mac_bin}/orvo-version-check"
             VERBATIM)
-        add_dependencies(${target} orvo-exchange)
+        add_dependencies(${target} orvo-exchange orvo-version-check)
         return()
     endif()
 
@@ -28,18 +50,11 @@ function(orvo_add_hub_app target version bundle)
     set(ORVO_PLIST_VERSION ${version})
     configure_file(${CMAKE_SOURCE_DIR}/app/Info.plist.in "${plist}" @ONLY)
 
-    set(copy_key "")
-    if(ORVO_SIGNING_PUBLIC_KEY)
-        set(copy_key COMMAND ${CMAKE_COMMAND} -E copy_if_different "${ORVO_SIGNING_PUBLIC_KEY}"
-            "${bundle}/Contents/Resources/signing-key.pem")
-    endif()
-
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/MacOS"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/Resources"
         COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${target}>" "${bundle}/Contents/MacOS/Orvo Hub"
         COMMAND ${CMAKE_COMMAND} -E copy_if_different "${plist}" "${bundle}/Contents/Info.plist"
-        ${copy_key}
         VERBATIM)
 
     # The Mac's command-line tools the hub runs, as Linux stand-ins in Contents/Resources/bin.
@@ -56,11 +71,22 @@ function(orvo_add_hub_app target version bundle)
             VERBATIM)
         list(APPEND bundled_tools "${bundled}")
     endforeach()
-    set(bundled "${bundle}/Contents/Resources/bin/orvo-exchange")
+    foreach(own orvo-exchange orvo-version-check)
+        set(bundled "${bundle}/Contents/Resources/bin/${own}")
+        add_custom_command(OUTPUT "${bundled}"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/Resources/bin"
+            COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${own}>" "${bundled}"
+            DEPENDS ${own}
+            VERBATIM)
+        list(APPEND bundled_tools "${bundled}")
+    endforeach()
+
+    # The key every signature is checked against; a rule of its own, so another key refreshes it.
+    set(bundled "${bundle}/Contents/Resources/signing-key.pem")
     add_custom_command(OUTPUT "${bundled}"
-        COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/Resources/bin"
-        COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-exchange>" "${bundled}"
-        DEPENDS orvo-exchange
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/Resources"
+        COMMAND ${CMAKE_COMMAND} -E copy "${ORVO_BUNDLE_SIGNING_KEY}" "${bundled}"
+        DEPENDS "${ORVO_BUNDLE_SIGNING_KEY}"
         VERBATIM)
     list(APPEND bundled_tools "${bundled}")
     add_custom_target(${target}Tools ALL DEPENDS ${bundled_tools})

@@ -6,7 +6,6 @@
 #include "hub/Version.h"
 #include "platform/Platform.h"
 
-#include <cstdlib>
 #include <unistd.h>
 
 // The hub replacing itself: a detached script does the work and reports through files.
@@ -47,15 +46,23 @@ void HubComponent::startHubUpdate()
     folder.createDirectory();
     hubupdate::forgetShownFailure (folder);
 
-    script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256), false, false, "\n");
+    script.replaceWithText (
+        hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256, platform::signerRequirement()), false, false, "\n");
 
     if (script.existsAsFile())
         script.setExecutePermission (true);
 
     status.replaceWithText ("running", false, false, "\n");
 
-    const auto command = hubupdate::launchCommand (
-        script, status, hubRemoteUrl, hubRemoteSize, static_cast<int> (::getpid()), bundle, log);
+    const auto command = hubupdate::launchCommand (script,
+                                                   status,
+                                                   hubRemoteUrl,
+                                                   hubRemoteSize,
+                                                   static_cast<int> (::getpid()),
+                                                   bundle,
+                                                   hubRemoteVersion,
+                                                   hubupdate::runningVersion(),
+                                                   log);
     [[maybe_unused]] const auto launched = hubupdate::launch (command);
 
     hubUpdating = true;

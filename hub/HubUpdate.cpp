@@ -2,6 +2,7 @@
 
 #include "hub/InstallScript.h"
 #include "hub/ShellQuote.h"
+#include "hub/SignatureCheck.h"
 #include "platform/Platform.h"
 
 #include <juce_events/juce_events.h>
@@ -12,14 +13,14 @@
 
 namespace hubupdate
 {
-juce::String script (const juce::String& bundleId, const juce::String& sha256)
+juce::String script (const juce::String& bundleId, const juce::String& sha256, const juce::String& signerRequirement)
 {
     const juce::String failed = "{ echo failed > \"$STATUS\"; exit 1; }";
     juce::String s;
     auto line = [&s] (const juce::String& text) { s << text << "\n"; };
 
     line ("#!/bin/bash");
-    line ("STATUS=\"$1\"; URL=\"$2\"; SIZE=\"$3\"; PID=\"$4\"; APP=\"$5\"");
+    line ("STATUS=\"$1\"; URL=\"$2\"; SIZE=\"$3\"; PID=\"$4\"; APP=\"$5\"; VERSION=\"$6\"; RUNNING=\"$7\"");
     line ("echo running > \"$STATUS\"");
     line ("T=$(mktemp -d /tmp/orvohub.XXXXXX)");
     line ("curl -fsSL \"$URL\" -o \"$T/h.zip\" & CP=$!");
@@ -31,7 +32,9 @@ juce::String script (const juce::String& bundleId, const juce::String& sha256)
         line ("[ \"$(shasum -a 256 \"$T/h.zip\" | cut -d' ' -f1)\" = " + shellQuote (sha256) +
               " ] || { echo \"Checksum failed: $URL\"; echo failed > \"$STATUS\"; exit 1; }");
     line ("ditto -x -k \"$T/h.zip\" \"$T/x\" && [ -d \"$T/x/Orvo Hub.app\" ] || " + failed);
-    line ("codesign --verify --deep --strict \"$T/x/Orvo Hub.app\" || " + failed);
+    line (signatureCheck ("\"$T/x/Orvo Hub.app\"", signerRequirement) + " || " + failed);
+    // Only once the signature holds is the bundle's own word on its version worth reading.
+    line ("orvo-version-check \"$T/x/Orvo Hub.app\" \"$VERSION\" \"$RUNNING\" || " + failed);
     line ("echo \"[100%]\"");
     line ("echo done > \"$STATUS\"");
     line ("osascript -e 'tell application id \"" + bundleId + "\" to quit' >/dev/null 2>&1");
@@ -55,12 +58,15 @@ juce::String launchCommand (const juce::File& scriptFile,
                             juce::int64 size,
                             int pid,
                             const juce::File& bundle,
+                            const juce::String& version,
+                            const juce::String& runningVersion,
                             const juce::File& log)
 {
     return "nohup /bin/bash " + shellQuote (scriptFile.getFullPathName()) + " " +
            shellQuote (status.getFullPathName()) + " " + shellQuote (url) + " " + shellQuote (juce::String (size)) +
-           " " + shellQuote (juce::String (pid)) + " " + shellQuote (bundle.getFullPathName()) + " > " +
-           shellQuote (log.getFullPathName()) + " 2>&1 &";
+           " " + shellQuote (juce::String (pid)) + " " + shellQuote (bundle.getFullPathName()) + " " +
+           shellQuote (version) + " " + shellQuote (runningVersion) + " > " + shellQuote (log.getFullPathName()) +
+           " 2>&1 &";
 }
 
 bool launch (const juce::String& command)

@@ -2,14 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
-// The hub replacing itself: a detached bash script downloads the release, checks its signature,
-// asks the running hub to quit, switches the bundle and opens the new one. The hub only watches
-// the status file and the log the script writes.
+// The hub replacing itself: a detached bash script downloads the release, checks its signature and
+// its version, asks the running hub to quit, switches the bundle and opens the new one. The hub
+// only watches the status file and the log the script writes.
 namespace hubupdate
 {
-// The script; its arguments are the status file, the URL, the size, the hub's process id and the
-// path of the running bundle. With a sha256 the download is checked against it before unpacking.
-juce::String script (const juce::String& bundleId, const juce::String& sha256 = {});
+// The script; its arguments are the status file, the URL, the size, the hub's process id, the
+// path of the running bundle, the version the site named and the running hub's version. With a
+// sha256 the download is checked against it before unpacking. The unpacked bundle must pass the
+// signature check against signerRequirement (platform::signerRequirement, "" on Linux) and say the
+// named version, newer than the running one (orvo-version-check), before anything is replaced.
+juce::String script (const juce::String& bundleId, const juce::String& sha256, const juce::String& signerRequirement);
 
 // The command line handed to the system shell; every word is quoted.
 juce::String launchCommand (const juce::File& script,
@@ -18,6 +21,8 @@ juce::String launchCommand (const juce::File& script,
                             juce::int64 size,
                             int pid,
                             const juce::File& bundle,
+                            const juce::String& version,
+                            const juce::String& runningVersion,
                             const juce::File& log);
 
 // Runs the launch command through /bin/sh as the C library's system would, except that the shell,

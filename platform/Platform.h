@@ -30,6 +30,11 @@ juce::File runningBundle();
 // macOS orvo-exchange alone.
 void addBundledToolsToPath();
 
+// What the scripts' signature check requires of a bundle's signer, as codesign's requirement
+// text: on macOS the maker's team built in (ORVO_SIGNING_TEAM_ID, see macSignerRequirement); ""
+// on Linux, where the codesign stand-in accepts only the key the hub's own bundle carries.
+juce::String signerRequirement();
+
 // Shows a file or folder in the file manager: Finder's reveal on macOS, the folder that holds it
 // on Linux. These three return as soon as the system has been asked, never waiting for what
 // they start; false when the target is missing or nothing could be started.

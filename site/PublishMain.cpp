@@ -11,11 +11,12 @@
 
 namespace
 {
-constexpr const char* usage = "usage: orvo-publish build RELEASES OUT [--sign-key KEY.pem]\n"
+constexpr const char* usage = "usage: orvo-publish build RELEASES OUT --sign-key KEY.pem\n"
                               "       orvo-publish check MANIFEST_OR_SITE [--base URL] [--json]\n"
                               "\n"
                               "build   publishes the newest release of each key into OUT, which must not exist or\n"
-                              "        be empty; the archives are made by the first ditto on PATH.\n"
+                              "        be empty; every bundle is signed with KEY.pem by the first codesign on PATH\n"
+                              "        and archived by the first ditto on PATH.\n"
                               "check   reads a manifest (or SITE/manifest.json) as the hub does; URLs resolve\n"
                               "        against --base, else the hub's own site URL. Exits 1 when it is not usable.\n";
 
@@ -54,6 +55,11 @@ int build (const juce::StringArray& args)
     if (paths.size() != 2)
         return usageError();
 
+    // A hub installs only what its maker's key signed, so an unsigned site would be of no use.
+    if (signKey.isEmpty())
+        return refuse ("every bundle is published signed: pass --sign-key KEY.pem, the maker's private key "
+                       "(or, for a site a development build trusts, its BUILD/signing/dev-key.pem)");
+
     const auto out = argumentFile (paths[1]);
     ReleaseSet releases;
 
@@ -66,18 +72,14 @@ int build (const juce::StringArray& args)
         return refuse ("no ditto on PATH to make the archives with");
 
     Signer signer;
+    signer.key = argumentFile (signKey);
+    signer.codesign = findToolOnPath ("codesign");
 
-    if (signKey.isNotEmpty())
-    {
-        signer.key = argumentFile (signKey);
-        signer.codesign = findToolOnPath ("codesign");
+    if (!signer.key.existsAsFile())
+        return refuse (signer.key.getFullPathName() + ": no such key");
 
-        if (!signer.key.existsAsFile())
-            return refuse (signer.key.getFullPathName() + ": no such key");
-
-        if (signer.codesign == juce::File())
-            return refuse ("no codesign on PATH to sign the hub's release with");
-    }
+    if (signer.codesign == juce::File())
+        return refuse ("no codesign on PATH to sign the bundles with");
 
     if (auto built = buildSite (releases, ditto, signer, out); built.failed())
         return refuse (built.getErrorMessage());

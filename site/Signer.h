@@ -2,9 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-// What signs the hub's release: the codesign tool (on Linux the stand-in in the hub bundle's
+// What signs every published bundle: the codesign tool (on Linux the stand-in in the hub bundle's
 // Contents/Resources/bin) and the maker's private key. The key stays where it is; only the
-// signature enters the site.
+// signatures enter the site.
 struct Signer
 {
     juce::File codesign;

@@ -16,9 +16,18 @@ juce::Result fail (const juce::File& file, const juce::String& why)
     return juce::Result::fail (file.getFullPathName() + ": " + why);
 }
 
-// Zips one bundle into the site under KEY/VERSION/ and gives its URL, size and SHA-256.
-juce::Result publishBundle (const juce::File& ditto,
-                            const juce::File& site,
+// Where a site is built: the tools, the folder the site fills and a scratch folder beside it.
+struct SiteWork
+{
+    const juce::File& ditto;
+    const Signer& signer;
+    juce::File site;
+    juce::File scratch;
+};
+
+// Signs a copy of one bundle and zips that into the site under KEY/VERSION/, giving its URL, size
+// and SHA-256. The release folder is left as it is: only the signed copy enters the archive.
+juce::Result publishBundle (const SiteWork& work,
                             const juce::String& key,
                             const Release& release,
                             const juce::File& bundle,
@@ -29,7 +38,18 @@ juce::Result publishBundle (const juce::File& ditto,
     if (bundle == juce::File())
         return juce::Result::ok();
 
-    const auto folder = site.getChildFile (key).getChildFile (release.version);
+    const auto signedCopy = work.scratch.getChildFile (key).getChildFile (bundle.getFileName());
+
+    if (!signedCopy.getParentDirectory().createDirectory())
+        return fail (signedCopy.getParentDirectory(), "cannot be created");
+
+    if (auto copied = copyBundle (work.ditto, bundle, signedCopy); copied.failed())
+        return copied;
+
+    if (auto signedOk = signBundle (work.signer, signedCopy); signedOk.failed())
+        return signedOk;
+
+    const auto folder = work.site.getChildFile (key).getChildFile (release.version);
 
     if (!folder.createDirectory())
         return fail (folder, "cannot be created");
@@ -37,7 +57,7 @@ juce::Result publishBundle (const juce::File& ditto,
     const auto name = bundle.getFileName() + ".zip";
     const auto zip = folder.getChildFile (name);
 
-    if (auto zipped = zipWithParent (ditto, bundle, zip); zipped.failed())
+    if (auto zipped = zipWithParent (work.ditto, signedCopy, zip); zipped.failed())
         return zipped;
 
     url = sitePath ({ key, release.version, name });
@@ -46,11 +66,7 @@ juce::Result publishBundle (const juce::File& ditto,
     return juce::Result::ok();
 }
 
-juce::Result fillSite (const ReleaseSet& releases,
-                       const juce::File& ditto,
-                       const Signer& signer,
-                       const juce::File& site,
-                       const juce::File& scratch)
+juce::Result fillSite (const ReleaseSet& releases, const SiteWork& work)
 {
     std::vector<PublishedItem> items;
 
@@ -62,11 +78,10 @@ juce::Result fillSite (const ReleaseSet& releases,
         published.notes = item.notes;
 
         auto result = publishBundle (
-            ditto, site, item.key, item.newest, item.newest.au, published.au, published.auSize, published.auSha256);
+            work, item.key, item.newest, item.newest.au, published.au, published.auSize, published.auSha256);
 
         if (result.wasOk())
-            result = publishBundle (ditto,
-                                    site,
+            result = publishBundle (work,
                                     item.key,
                                     item.newest,
                                     item.newest.vst3,
@@ -75,14 +90,8 @@ juce::Result fillSite (const ReleaseSet& releases,
                                     published.vst3Sha256);
 
         if (result.wasOk())
-            result = publishBundle (ditto,
-                                    site,
-                                    item.key,
-                                    item.newest,
-                                    item.newest.app,
-                                    published.app,
-                                    published.appSize,
-                                    published.appSha256);
+            result = publishBundle (
+                work, item.key, item.newest, item.newest.app, published.app, published.appSize, published.appSha256);
 
         if (result.failed())
             return result;
@@ -97,20 +106,10 @@ juce::Result fillSite (const ReleaseSet& releases,
         PublishedHub published;
         published.version = releases.hub->newest.version;
 
-        // The release folder is left as it is: a signed copy is what goes into the archive.
-        const auto signedCopy = scratch.getChildFile (releases.hub->newest.app.getFileName());
-
-        if (auto copied = copyBundle (ditto, releases.hub->newest.app, signedCopy); copied.failed())
-            return copied;
-
-        if (auto signedOk = signBundle (signer, signedCopy); signedOk.failed())
-            return signedOk;
-
-        if (auto result = publishBundle (ditto,
-                                         site,
+        if (auto result = publishBundle (work,
                                          hubReleaseKey,
                                          releases.hub->newest,
-                                         signedCopy,
+                                         releases.hub->newest.app,
                                          published.url,
                                          published.size,
                                          published.sha256);
@@ -121,7 +120,7 @@ juce::Result fillSite (const ReleaseSet& releases,
     }
 
     const auto json = manifestJson (items, hub);
-    const auto manifest = site.getChildFile ("manifest.json");
+    const auto manifest = work.site.getChildFile ("manifest.json");
 
     // The hub treats a longer body as no answer at all.
     if (json.getNumBytesAsUTF8() > maxManifestBytes)
@@ -139,8 +138,9 @@ juce::Result fillSite (const ReleaseSet& releases,
 juce::Result
 buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& signer, const juce::File& out)
 {
-    if (releases.hub.has_value() && !signer.isSet())
-        return fail (releases.hub->newest.app, "a hub release is published only signed: pass --sign-key KEY.pem");
+    if (!signer.isSet())
+        return juce::Result::fail (
+            "every bundle is published signed, and no signing key was given: pass --sign-key KEY.pem");
 
     if (out.exists() && (!out.isDirectory() || out.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0))
         return fail (out, "already exists and is not an empty folder; publish into a new one");
@@ -156,7 +156,7 @@ buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& si
         return fail (staging, "cannot be created");
 
     const auto scratch = parent.getNonexistentChildFile ("." + out.getFileName() + ".signing", {}, false);
-    auto result = fillSite (releases, ditto, signer, staging, scratch);
+    auto result = fillSite (releases, { ditto, signer, staging, scratch });
     scratch.deleteRecursively();
 
     // rename() puts a folder in place of a missing or empty one in one step.

@@ -266,6 +266,8 @@ juce::String viaSelfUpdate (ChildDescriptors& test)
                                                    0,
                                                    static_cast<int> (::getpid()),
                                                    home.getChildFile ("Apps/Orvo Hub.app"),
+                                                   "1.8.0",
+                                                   "1.7.0",
                                                    log);
     EXPECT_TRUE (hubupdate::launch (command));
     return log.getFullPathName();

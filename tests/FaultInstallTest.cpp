@@ -393,7 +393,7 @@ TEST_F (InstallFaults, ABundlesOwnRelativeLinksSurviveAnInstall)
 
     install ("Korvel");
     EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
-    EXPECT_EQ (bundles::digest (au), bundles::digest (release));
+    EXPECT_EQ (bundles::digest (au), publishedDigest (release));
 
     // Each link reads through to the bundle's own file.
     for (auto* link : { "Resources/default.txt", "MacOS/presets", "chain.txt", "Current/presets.txt" })
@@ -533,11 +533,12 @@ public:
     {
         oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
 
-        // The bundle's tools but orvo-exchange, as a bundle without it would carry them.
+        // The bundle's tools but orvo-exchange, as a bundle without it would carry them; and but
+        // codesign, so the one that trusts the test's key stays the first on PATH.
         bare.createDirectory();
 
         for (const auto& entry : juce::RangedDirectoryIterator (juce::File (ORVO_TEST_TOOLS_DIR), false))
-            if (entry.getFile().getFileName() != "orvo-exchange")
+            if (entry.getFile().getFileName() != "orvo-exchange" && entry.getFile().getFileName() != "codesign")
                 entry.getFile().createSymbolicLink (bare.getChildFile (entry.getFile().getFileName()), true);
 
         auto rest = juce::StringArray::fromTokens (oldPath, ":", "");
@@ -671,14 +672,14 @@ TEST_F (InstallFaults, ASwitchThatFailsKeepsTheInstalledBundle)
 
         if (c.target == vst3)
         {
-            EXPECT_EQ (bundles::digest (au), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")))
+            EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")))
                 << logOf (c.key);
         }
 
         // The fault gone, the next install puts back what waits aside and switches the new one in.
         install (c.key);
         EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
-        EXPECT_EQ (bundles::digest (c.target), bundles::digest (releases.getChildFile (c.release)));
+        EXPECT_EQ (bundles::digest (c.target), publishedDigest (releases.getChildFile (c.release)));
         EXPECT_EQ (hiddenEntries (c.target.getParentDirectory()), 0);
     }
 }
@@ -702,7 +703,7 @@ TEST_F (InstallFaults, WithoutTheSwapTheSwitchFallsBackToRenames)
     install ("Korvel");
     EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
     EXPECT_TRUE (logOf ("Korvel").contains ("Invalid cross-device link")) << logOf ("Korvel");
-    EXPECT_EQ (bundles::digest (vst3), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+    EXPECT_EQ (bundles::digest (vst3), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
     EXPECT_EQ (hiddenEntries (folder), 0);
 }
 

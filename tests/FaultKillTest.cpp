@@ -284,8 +284,8 @@ TEST_P (InstallKill, LeavesTheOldOrTheNewBundleAndTheNextInstallWorks)
 {
     constexpr int killsPerPhase[] = { 13, 12, 13, 12 }; // 50 in all
     const auto phase = GetParam();
-    const auto newAu = bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
-    const auto newVst3 = bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3"));
+    const auto newAu = publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
+    const auto newVst3 = publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3"));
     const auto oldAuDigest = bundles::digest (oldAu);
     const auto oldVst3Digest = bundles::digest (oldVst3);
     const auto script = locations::hubFolder().getChildFile ("install-Korvel.sh").getFullPathName();

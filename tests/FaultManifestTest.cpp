@@ -189,7 +189,7 @@ TEST_P (HostileValues, NeverRunAsCommands)
         // The self-update script, started as the hub starts it.
         SelfUpdateRun run (installed);
         run.write (hub->hubRemoteSha256);
-        run.launch (hub->hubRemoteUrl, hub->hubRemoteSize);
+        run.launch (hub->hubRemoteUrl, hub->hubRemoteSize, hub->hubRemoteVersion, hubupdate::runningVersion());
         ASSERT_TRUE (run.runToEnd());
         EXPECT_EQ (run.statusText(), "failed") << run.logText();
         EXPECT_EQ (bundles::digest (installed), hubBefore);

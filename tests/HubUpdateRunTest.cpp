@@ -47,7 +47,7 @@ TEST_F (SelfUpdateTest, TheLogFollowsTheDownloadWhenTheSizeIsKnown)
         run.app.deleteRecursively();
         ASSERT_EQ (bundles::copy (pristine, run.app), "");
 
-        run.launch (manifest.hubUrl, sizeKnown ? manifest.hubSize : 0);
+        run.launch (manifest.hubUrl, sizeKnown ? manifest.hubSize : 0, manifest.hubVersion, "1.7.0");
         ASSERT_TRUE (run.runToEnd());
         const auto log = run.logText();
         ASSERT_EQ (run.statusText(), "done") << log;

@@ -58,9 +58,9 @@ TEST_F (InstallEndToEnd, InstallAMissingPlugin)
     EXPECT_FALSE (korvel.failed) << logOf ("Korvel");
     EXPECT_EQ (korvel.installedVersion, "1.4.2");
     EXPECT_EQ (bundles::digest (locations::auBundle (korvel)),
-               bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
+               publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
     EXPECT_EQ (bundles::digest (locations::vst3Bundle (korvel)),
-               bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+               publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
     ASSERT_FALSE (progress.empty());
     EXPECT_EQ (progress.back(), 100);
     EXPECT_EQ (messages, juce::StringArray ("Updating Korvel...", installflow::allDone()));
@@ -87,7 +87,7 @@ TEST_F (InstallEndToEnd, UpdateTheApp)
     EXPECT_FALSE (ledra.failed) << logOf ("Ledra");
     EXPECT_EQ (ledra.installedVersion, "1.3.0");
     EXPECT_EQ (bundles::digest (HubComponent::appFile (ledra)),
-               bundles::digest (releases.getChildFile ("Ledra/1.3.0/Orvo Ledra.app")));
+               publishedDigest (releases.getChildFile ("Ledra/1.3.0/Orvo Ledra.app")));
     EXPECT_EQ (messages, juce::StringArray ("Updating Orvo Ledra...", installflow::allDone()));
 }
 
@@ -179,8 +179,8 @@ TEST_F (InstallEndToEnd, ReinstallFromTheMenuPutsBackAnUpToDatePluginThatWasDama
     waitForJobs();
 
     EXPECT_FALSE (korvel.failed) << logOf ("Korvel");
-    EXPECT_EQ (bundles::digest (au), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
-    EXPECT_EQ (bundles::digest (vst3), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+    EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
+    EXPECT_EQ (bundles::digest (vst3), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
     EXPECT_EQ (messages, juce::StringArray ("Updating Korvel...", installflow::allDone()));
 }
 
@@ -208,7 +208,7 @@ TEST_F (InstallEndToEnd, AJobKilledDuringTheCopyLeavesOldOrNewNeverAMix)
     const auto installed =
         bundles::make (locations::componentsFolder().getChildFile ("Korvel.component"), "1.4.0", 400);
     const auto oldDigest = bundles::digest (installed);
-    const auto newDigest = bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
+    const auto newDigest = publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
     startHub();
 
     // Kill the script the moment its copy of the new bundle appears.

@@ -49,6 +49,30 @@ publish_timing() {
 
 publish_timing | tee "$publish_txt" || echo "orvo-publish build of the demo releases: not timed (it failed)" | tee "$publish_txt"
 
+# The signature check every install and self-update runs before it replaces a bundle: the bundle's
+# codesign on a signed 40 MiB bundle (a 24 MiB executable and sixteen 1 MiB resources).
+signature_timing() {
+    local bundle="$bench_home/Big.app" runs=() start end run i
+    mkdir -p "$bundle/Contents/MacOS" "$bundle/Contents/Resources"
+    printf '<plist version="1.0"><dict><key>CFBundleShortVersionString</key><string>1.0.0</string></dict></plist>\n' \
+        >"$bundle/Contents/Info.plist"
+    head -c $((24 * 1024 * 1024)) /dev/urandom >"$bundle/Contents/MacOS/Big"
+    for i in $(seq 1 16); do head -c $((1024 * 1024)) /dev/urandom >"$bundle/Contents/Resources/r$i.dat"; done
+    openssl pkey -in "$bench_home/signing.pem" -pubout -out "$bench_home/signing.pub.pem" 2>/dev/null || return 1
+    "$tools_bin/codesign" --sign "$bench_home/signing.pem" "$bundle" || return 1
+    for run in 1 2 3 4 5; do
+        start=$(date +%s%N)
+        "$tools_bin/codesign" --verify --deep --strict --key "$bench_home/signing.pub.pem" "$bundle" || return 1
+        end=$(date +%s%N)
+        runs+=("$(((end - start) / 1000000))")
+    done
+    local median
+    median=$(printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p)
+    echo "codesign --verify of a signed 40 MiB bundle: median ${median} ms over 5 runs (${runs[*]} ms)"
+}
+
+{ echo; signature_timing || echo "codesign --verify of a 40 MiB bundle: not timed (it failed)"; } | tee -a "$publish_txt"
+
 # The demo site, served on 127.0.0.1, and the demo home every launch starts from a copy of.
 site="$bench_home/site-1"
 template="$bench_home/home-template"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The whole demo: a made-up release set published with orvo-publish into build/demo/site, served
-# on 127.0.0.1, and the hub pointed at it with a demo home folder (never the real one), both made
+# The whole demo: a made-up release set published with orvo-publish into build/demo/site, signed
+# with the build's development key and served on 127.0.0.1, and the hub pointed at it with a demo home folder (never the real one), both made
 # afresh on every run. With a display it runs until the window closes or Ctrl-C; without one it
 # runs under Xvfb, saves a screenshot and says where. Nothing is left running either way.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 cd "$(dirname "$0")/.."
 . tools/xvfb.sh
+. tools/dev-key.sh
 
 bundle="$build/Orvo Hub.app"
 app="$bundle/Contents/MacOS/Orvo Hub"
@@ -53,14 +54,15 @@ trap stop_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-rm -rf "$releases" "$site" "$demo_home" "$server_log" "$shot"
+# The hub installs only what its bundle's key signed: the demo site is signed with the build's
+# development key; the maker's own key never enters the tree.
+sign_key=$(orvo_dev_signing_key "$build") || exit 1
+
+rm -rf "$releases" "$site" "$demo_home" "$server_log" "$shot" "$demo/keys"
 mkdir -p "$demo"
 python3 tools/demo-data.py releases "$releases"
 python3 tools/demo-data.py home "$demo_home"
-# A throw-away signing key for the demo's hub release; the maker's own key never enters the tree.
-mkdir -p "$demo/keys"
-[ -f "$demo/keys/demo-signing.pem" ] || openssl genpkey -algorithm ed25519 -out "$demo/keys/demo-signing.pem" 2>/dev/null
-PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$demo/keys/demo-signing.pem"
+PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$sign_key"
 
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

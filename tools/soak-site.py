@@ -2,10 +2,11 @@
 """The soak run's download site: a manifest that changes every minute and a site that fails now
 and then, served on 127.0.0.1.
 
-    soak-site.py DIR TOOLS_BIN PORT_FILE
+    soak-site.py DIR TOOLS_BIN SIGN_KEY PORT_FILE
 
-Every minute (a "generation") three plugins get a new version whose archives are made with the
-bundle's ditto, so the hub always has updates to install. Every fourth minute the site answers
+Every minute (a "generation") three plugins get a new version whose bundles are signed with
+SIGN_KEY by the bundle's codesign and archived with its ditto, so the hub always has updates to
+install. Every fourth minute the site answers
 503 to everything for 30 seconds. The chosen port is written to PORT_FILE.
 """
 
@@ -41,7 +42,7 @@ def failing():
     return minute % 4 == 3 and (time.time() - START) % 60 < 30
 
 
-def make_site(root, tools, gen):
+def make_site(root, tools, sign_key, gen):
     site = root / ("gen-%d" % gen)
     if site.exists():
         return site
@@ -56,6 +57,7 @@ def make_site(root, tools, gen):
             exe = bundle / "Contents" / "MacOS" / key
             exe.write_bytes(os.urandom(256 * 1024))
             exe.chmod(0o755)
+            subprocess.run([str(tools / "codesign"), "--sign", str(sign_key), "--force", str(bundle)], check=True)
             out = partial / key / version
             out.mkdir(parents=True, exist_ok=True)
             subprocess.run([str(tools / "ditto"), "-c", "-k", "--keepParent", str(bundle),
@@ -76,13 +78,13 @@ def make_site(root, tools, gen):
 
 
 def main(args):
-    root, tools, port_file = pathlib.Path(args[0]), pathlib.Path(args[1]), pathlib.Path(args[2])
+    root, tools, sign_key, port_file = (pathlib.Path(a) for a in args[:4])
     root.mkdir(parents=True, exist_ok=True)
-    make_site(root, tools, 0)
+    make_site(root, tools, sign_key, 0)
 
     def refresh():
         while True:
-            make_site(root, tools, generation())
+            make_site(root, tools, sign_key, generation())
             time.sleep(5)
 
     threading.Thread(target=refresh, daemon=True).start()

@@ -10,9 +10,11 @@ build=$(cd "${1:-build}" && pwd)
 minutes=${2:-30}
 cd "$(dirname "$0")/.."
 . tools/xvfb.sh
+. tools/dev-key.sh
 
 app="$build/Orvo Hub.app/Contents/MacOS/Orvo Hub"
 tools_bin="$build/Orvo Hub.app/Contents/Resources/bin"
+sign_key=$(orvo_dev_signing_key "$build") || exit 1
 work=$(mktemp -d /tmp/orvo-soak.XXXXXX)
 server=
 hub=
@@ -31,7 +33,7 @@ trap 'exit 143' TERM
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-python3 tools/soak-site.py "$work/site" "$tools_bin" "$work/port" &
+python3 tools/soak-site.py "$work/site" "$tools_bin" "$sign_key" "$work/port" &
 server=$!
 for _ in $(seq 1 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")

@@ -226,6 +226,11 @@ int startProcess (const juce::StringArray& arguments, int input, int output, int
     return static_cast<int> (pid);
 }
 
+juce::String signerRequirement()
+{
+    return {};
+}
+
 bool revealFile (const juce::File& file)
 {
     if (!file.exists())

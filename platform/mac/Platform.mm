@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/SignerRequirement.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <crt_externs.h>
@@ -30,7 +32,8 @@ juce::File runningBundle()
     return bundle.hasFileExtension ("app") ? bundle : juce::File();
 }
 
-// On macOS the folder holds only the hub's own tools (orvo-exchange); the rest are the system's.
+// On macOS the folder holds only the hub's own tools (orvo-exchange, orvo-version-check); the rest
+// are the system's.
 void addBundledToolsToPath()
 {
     const auto bundle = runningBundle();
@@ -118,6 +121,11 @@ int startProcess (const juce::StringArray& arguments, int input, int output, int
     posix_spawnattr_destroy (&attributes);
     posix_spawn_file_actions_destroy (&actions);
     return result == 0 ? static_cast<int> (pid) : -1;
+}
+
+juce::String signerRequirement()
+{
+    return macSignerRequirement (ORVO_SIGNING_TEAM_ID);
 }
 
 // The framework's calls go through NSWorkspace: Finder selects the file, a document opens in its

@@ -1,5 +1,5 @@
 #!/bin/bash
-STATUS="$1"; URL="$2"; SIZE="$3"; PID="$4"; APP="$5"
+STATUS="$1"; URL="$2"; SIZE="$3"; PID="$4"; APP="$5"; VERSION="$6"; RUNNING="$7"
 echo running > "$STATUS"
 T=$(mktemp -d /tmp/orvohub.XXXXXX)
 curl -fsSL "$URL" -o "$T/h.zip" & CP=$!
@@ -8,6 +8,7 @@ wait $CP || { echo failed > "$STATUS"; exit 1; }
 [ "$(shasum -a 256 "$T/h.zip" | cut -d' ' -f1)" = '5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03' ] || { echo "Checksum failed: $URL"; echo failed > "$STATUS"; exit 1; }
 ditto -x -k "$T/h.zip" "$T/x" && [ -d "$T/x/Orvo Hub.app" ] || { echo failed > "$STATUS"; exit 1; }
 codesign --verify --deep --strict "$T/x/Orvo Hub.app" || { echo failed > "$STATUS"; exit 1; }
+orvo-version-check "$T/x/Orvo Hub.app" "$VERSION" "$RUNNING" || { echo failed > "$STATUS"; exit 1; }
 echo "[100%]"
 echo done > "$STATUS"
 osascript -e 'tell application id "com.velquor.orvohub" to quit' >/dev/null 2>&1

@@ -1,5 +1,5 @@
 #!/bin/bash
-STATUS="$1"; URL="$2"; SIZE="$3"; PID="$4"; APP="$5"
+STATUS="$1"; URL="$2"; SIZE="$3"; PID="$4"; APP="$5"; VERSION="$6"; RUNNING="$7"
 echo running > "$STATUS"
 T=$(mktemp -d /tmp/orvohub.XXXXXX)
 curl -fsSL "$URL" -o "$T/h.zip" & CP=$!
@@ -7,6 +7,7 @@ while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$T/h.zip" 2>/dev/null || echo 
 wait $CP || { echo failed > "$STATUS"; exit 1; }
 ditto -x -k "$T/h.zip" "$T/x" && [ -d "$T/x/Orvo Hub.app" ] || { echo failed > "$STATUS"; exit 1; }
 codesign --verify --deep --strict "$T/x/Orvo Hub.app" || { echo failed > "$STATUS"; exit 1; }
+orvo-version-check "$T/x/Orvo Hub.app" "$VERSION" "$RUNNING" || { echo failed > "$STATUS"; exit 1; }
 echo "[100%]"
 echo done > "$STATUS"
 osascript -e 'tell application id "com.velquor.orvohub" to quit' >/dev/null 2>&1

@@ -90,6 +90,15 @@ mkdir -p "$HOME"
 mkdir -p "$artefacts" || abort "cannot make $artefacts"
 rm -f "$artefacts"/*.png "$artefacts"/*.log
 
+# The hub runs from a copy that trusts a throw-away maker's key, as a release build trusts the
+# maker's, and the site's bundles are signed with that key.
+cp -a "$bundle" "$scratch/Orvo Hub.app" || abort "cannot copy the hub's bundle"
+bundle="$scratch/Orvo Hub.app"
+app="$bundle/Contents/MacOS/$(basename "$app")"
+openssl genpkey -algorithm ed25519 -out "$scratch/maker.pem" 2>/dev/null || abort "openssl cannot make a key"
+openssl pkey -in "$scratch/maker.pem" -pubout -out "$bundle/Contents/Resources/signing-key.pem" ||
+    abort "openssl cannot write the public key"
+
 # --- the download site ------------------------------------------------------------------------
 site="$scratch/site"
 stage="$scratch/stage"
@@ -101,9 +110,14 @@ plist() {
         "$2" >"$1/Contents/Info.plist"
 }
 
-# Zips $stage/$2 as $site/$1 with the bundle folder itself at the top, as ditto --keepParent does.
+# Signs $stage/$2 and zips it as $site/$1 with the bundle folder itself at the top, as ditto
+# --keepParent does.
 archive() {
     mkdir -p "$(dirname "$site/$1")"
+    if [ -x "$bundle/Contents/Resources/bin/codesign" ]; then
+        "$bundle/Contents/Resources/bin/codesign" --sign "$scratch/maker.pem" --force "$stage/$2" ||
+            abort "cannot sign $2"
+    fi
     if [ -x "$bundle/Contents/Resources/bin/ditto" ]; then
         "$bundle/Contents/Resources/bin/ditto" -c -k --keepParent "$stage/$2" "$site/$1"
     else

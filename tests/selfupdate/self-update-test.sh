@@ -4,7 +4,8 @@
 # menu. The old process must quit, and the bundle at the same path must be 1.8.0 and running.
 # Then the refusals: a tampered archive (its hash no longer the manifest's), an unsigned one and
 # one signed by another key (the manifest's hash made to match, so the signature is what refuses),
-# a missing one; each must end in "failed" with the old bundle untouched and still running.
+# the maker's signed older hub under the newer version, a missing one; each must end in "failed"
+# with the old bundle untouched and still running.
 #
 #   self-update-test.sh OLD_APP NEW_APP PUBLISH WM_HELPER ARTEFACT_DIR
 set -uo pipefail
@@ -264,6 +265,17 @@ rm -f "$archive"
 PATH="$tools:$PATH" ditto -c -k --keepParent "$work/other-signed/Orvo Hub.app" "$archive"
 rehash
 refuse "another key" "is not signed by the maker's key"
+
+# The maker's own older hub, signed, served where the site names 1.8.0: a roll-back the signature
+# cannot tell, refused by the bundle's version.
+rm -rf "$work/older" && mkdir -p "$work/older"
+PATH="$tools:$PATH" ditto "$old_app" "$work/older/Orvo Hub.app"
+cp "$work/maker.pub.pem" "$work/older/Orvo Hub.app/Contents/Resources/signing-key.pem"
+PATH="$tools:$PATH" codesign --sign "$work/maker.pem" "$work/older/Orvo Hub.app"
+rm -f "$archive"
+PATH="$tools:$PATH" ditto -c -k --keepParent "$work/older/Orvo Hub.app" "$archive"
+rehash
+refuse "older hub" "the new bundle is version 1.7.0, not the 1.8.0 the site named"
 
 rm -f "$archive"
 refuse missing

@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.h"
 #include "support/SiteSetting.h"
 #include "support/TempHome.h"
+#include "support/TestSigner.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,9 @@ inline juce::String runCommand (const juce::StringArray& args)
 }
 
 // A temporary home, a releases folder that orvo-publish turns into a site served on 127.0.0.1,
-// and a hub pointed at it: installs through the whole chain, with the real curl and the ditto
-// layer. A test can answer requests itself, before the site folder does.
+// signed by a maker of the test's own, and a hub pointed at it: installs through the whole chain,
+// with the real curl and the ditto layer. A test can answer requests itself, before the site
+// folder does.
 class PublishedSiteTest : public ::testing::Test
 {
 protected:
@@ -41,21 +43,66 @@ protected:
     std::unique_ptr<LoopbackServer> server;
     std::unique_ptr<SiteSetting> setting;
     std::unique_ptr<HubComponent> hub;
+    std::unique_ptr<TestSigner> signer;
+    std::unique_ptr<PathFirst> trust;
     juce::StringArray messages;
 
     void TearDown() override
     {
         hub.reset();
         server.reset();
+        trust.reset();
         work.deleteRecursively();
     }
 
+    // Publishes the releases signed by the test's own maker, whom the scripts then trust.
     void publish (const juce::StringArray& extra = {})
     {
+        ASSERT_NO_FATAL_FAILURE (trustTestSigner());
         site.deleteRecursively();
-        juce::StringArray args{ ORVO_PUBLISH_TOOL, "build", releases.getFullPathName(), site.getFullPathName() };
+        juce::StringArray args{ ORVO_PUBLISH_TOOL,      "build",      releases.getFullPathName(),
+                                site.getFullPathName(), "--sign-key", signer->privateKey.getFullPathName() };
         args.addArray (extra);
         ASSERT_EQ (runCommand (args), "");
+    }
+
+    // The digest of a release's bundle as the site publishes it: the same files, and the
+    // signature the test's maker puts on them (Ed25519 and the resource list are deterministic).
+    juce::String publishedDigest (const juce::File& releaseBundle)
+    {
+        if (signer == nullptr)
+            return "(nothing published yet)";
+
+        const auto copy = work.getChildFile ("published-copies")
+                              .getNonexistentChildFile (
+                                  releaseBundle.getFileNameWithoutExtension(), releaseBundle.getFileExtension(), false);
+
+        if (bundles::copy (releaseBundle, copy).isNotEmpty() ||
+            runCommand ({ "codesign", "--sign", signer->privateKey.getFullPathName(), copy.getFullPathName() })
+                .isNotEmpty())
+            return "(could not sign a copy of " + releaseBundle.getFullPathName() + ")";
+
+        return bundles::digest (copy);
+    }
+
+    // The test's throw-away maker, and a codesign first on PATH that checks against its key
+    // instead of the build's.
+    void trustTestSigner()
+    {
+        if (signer != nullptr)
+            return;
+
+        ASSERT_TRUE (work.createDirectory());
+        signer = std::make_unique<TestSigner> (work.getChildFile ("maker"));
+        ASSERT_TRUE (signer->made);
+        const auto codesign = juce::File (ORVO_TEST_TOOLS_DIR).getChildFile ("codesign");
+
+        if (codesign.existsAsFile())
+        {
+            ASSERT_TRUE (signer->addTool (codesign));
+        }
+
+        trust = std::make_unique<PathFirst> (signer->bin);
     }
 
     void serve()

@@ -3,29 +3,19 @@
 #include "hub/HubUpdate.h"
 #include "hub/Locations.h"
 #include "hub/Manifest.h"
+#include "platform/Platform.h"
 #include "support/Bundles.h"
 #include "support/LoopbackServer.h"
 #include "support/Processes.h"
 #include "support/PublishedSite.h"
 #include "support/TempHome.h"
+#include "support/TestSigner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <mutex>
 #include <optional>
-
-// Puts a folder at the front of PATH for the life of the object.
-struct PathFirst
-{
-    explicit PathFirst (const juce::File& folder)
-    {
-        old = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
-        ::setenv ("PATH", (folder.getFullPathName() + ":" + old).toRawUTF8(), 1);
-    }
-    ~PathFirst() { ::setenv ("PATH", old.toRawUTF8(), 1); }
-    juce::String old;
-};
 
 // The self-update script started as the hub starts it (written to the log folder, launched
 // detached through /bin/sh), for an installed bundle in a test's folder and a sleeping
@@ -46,11 +36,13 @@ public:
 
     void write (const juce::String& sha256)
     {
-        script.replaceWithText (hubupdate::script (ORVO_BUNDLE_ID, sha256), false, false, "\n");
+        script.replaceWithText (
+            hubupdate::script (ORVO_BUNDLE_ID, sha256, platform::signerRequirement()), false, false, "\n");
         script.setExecutePermission (true);
     }
 
-    void launch (const juce::String& url, juce::int64 size)
+    // version: what the site named; running: the version of the hub the script replaces.
+    void launch (const juce::String& url, juce::int64 size, const juce::String& version, const juce::String& running)
     {
         stopStandIn();
         standIn = procs::spawn ({ "sleep", "120" });
@@ -62,7 +54,7 @@ public:
         pidFile.replaceWithText (juce::String (standIn));
         status.replaceWithText ("running", false, false, "\n");
 
-        const auto command = hubupdate::launchCommand (script, status, url, size, standIn, app, log);
+        const auto command = hubupdate::launchCommand (script, status, url, size, standIn, app, version, running, log);
         ASSERT_TRUE (hubupdate::launch (command));
     }
 
@@ -126,8 +118,8 @@ private:
 };
 
 // A signed 1.8.0 hub published on a loopback site and an installed 1.7.0 bundle. The tools come
-// from a bundle of their own that carries the test's public key, as a release build carries the
-// maker's. A test can answer requests itself, before the site folder does.
+// from a bundle of their own that carries the test's public key (TestSigner), as a release build
+// carries the maker's. A test can answer requests itself, before the site folder does.
 class SelfUpdateTest : public ::testing::Test
 {
 protected:
@@ -136,12 +128,12 @@ protected:
     TempHome home;
     procs::Subreaper subreaper;
     juce::File work{ juce::File::createTempFile ("orvo-self-update") };
-    juce::File tools{ work.getChildFile ("Tools.app/Contents/Resources/bin") };
+    std::unique_ptr<TestSigner> signer;
+    juce::File tools;
     juce::File releases{ work.getChildFile ("releases") };
     juce::File site{ work.getChildFile ("site") };
     juce::File pristine{ work.getChildFile ("old/Orvo Hub.app") };
     juce::File newBundle{ releases.getChildFile ("hub/1.8.0/Orvo Hub.app") };
-    juce::File key{ work.getChildFile ("maker.pem") };
     SelfUpdateRun run{ work.getChildFile ("Apps/Orvo Hub.app") };
     std::unique_ptr<LoopbackServer> server;
     std::unique_ptr<PathFirst> path;
@@ -150,20 +142,12 @@ protected:
     void SetUp() override
     {
         work.createDirectory();
-        const auto publicKey = tools.getParentDirectory().getChildFile ("signing-key.pem");
-        tools.createDirectory();
-        ASSERT_EQ (runCommand ({ "openssl", "genpkey", "-algorithm", "ed25519", "-out", key.getFullPathName() }), "");
-        ASSERT_EQ (
-            runCommand (
-                { "openssl", "pkey", "-in", key.getFullPathName(), "-pubout", "-out", publicKey.getFullPathName() }),
-            "");
+        signer = std::make_unique<TestSigner> (work);
+        ASSERT_TRUE (signer->made);
+        tools = signer->bin;
 
         for (const auto& entry : juce::RangedDirectoryIterator (juce::File (ORVO_TEST_TOOLS_DIR), false))
-        {
-            const auto copy = tools.getChildFile (entry.getFile().getFileName());
-            ASSERT_TRUE (entry.getFile().copyFileTo (copy));
-            copy.setExecutePermission (true);
-        }
+            ASSERT_TRUE (signer->addTool (entry.getFile()));
 
         path = std::make_unique<PathFirst> (tools);
         bundles::make (newBundle, "1.8.0", 80);
@@ -203,11 +187,11 @@ protected:
                                  from.getFullPathName(),
                                  to.getFullPathName(),
                                  "--sign-key",
-                                 key.getFullPathName() }),
+                                 signer->privateKey.getFullPathName() }),
                    "");
     }
 
-    void launch() { run.launch (manifest.hubUrl, manifest.hubSize); }
+    void launch() { run.launch (manifest.hubUrl, manifest.hubSize, manifest.hubVersion, "1.7.0"); }
 
     void setAnswer (std::function<std::optional<Reply> (const juce::String&)> a)
     {

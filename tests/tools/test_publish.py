@@ -128,7 +128,7 @@ class Fixture(unittest.TestCase):
         return private, public
 
     def publish(self, *args, env=None, sign=True):
-        # Hub releases are published signed only; every build is signed unless a test says not.
+        # Nothing is published unsigned; every build is signed unless a test says not.
         if sign and args and args[0] == "build" and "--sign-key" not in args:
             args = (*args, "--sign-key", self.signing_key()[0])
         return run([PUBLISH, *args], env or self.env)
@@ -272,25 +272,41 @@ class PublishedSite(Fixture):
                     executable = dest / bundle / "Contents" / "MacOS" / pathlib.Path(bundle).stem
                     self.assertTrue(os.access(executable, os.X_OK))
 
-    def test_the_hub_release_is_signed_and_never_published_unsigned(self):
-        archive = self.site / "hub" / "1.8.0" / "Orvo Hub.app.zip"
-        dest = self.root / "unpacked-hub"
-        subprocess.run([str(pathlib.Path(DITTO_DIR) / "ditto"), "-x", "-k", str(archive), str(dest)], check=True,
-                       env=self.env)
-        codesign = [str(pathlib.Path(DITTO_DIR) / "codesign"), "--verify", "--deep", "--strict",
-                    "--key", str(self.signing_key()[1])]
-        verified = subprocess.run([*codesign, str(dest / "Orvo Hub.app")], capture_output=True, text=True)
-        self.assertEqual(verified.returncode, 0, verified.stderr)
+    def test_every_bundle_is_signed_with_the_key_given(self):
+        other = self.root / "other.pem"
+        other_public = self.root / "other.pub.pem"
+        subprocess.run(["openssl", "genpkey", "-algorithm", "ed25519", "-out", other], check=True, capture_output=True)
+        subprocess.run(["openssl", "pkey", "-in", other, "-pubout", "-out", other_public], check=True)
 
-        # The release folder keeps its bundle as it was; only the archived copy is signed.
-        self.assertFalse((self.releases / "hub" / "1.8.0" / "Orvo Hub.app" / "Contents" / "_CodeSignature").exists())
+        def verify(bundle, key):
+            return subprocess.run([str(pathlib.Path(DITTO_DIR) / "codesign"), "--verify", "--deep", "--strict",
+                                   "--key", str(key), str(bundle)], capture_output=True, text=True)
 
-        unsigned = self.root / "unsigned-site"
-        result = self.publish("build", self.releases, unsigned, sign=False)
-        self.assertEqual(result.returncode, 1)
-        self.assertIn("Orvo Hub.app", result.stderr)
-        self.assertIn("--sign-key", result.stderr)
-        self.assertFalse(unsigned.exists())
+        archives = sorted(self.site.rglob("*.zip"))
+        self.assertEqual(len(archives), 5)  # both Korvel bundles, Halvern, Ledra, the hub
+        for archive in archives:
+            with self.subTest(archive.name):
+                dest = self.root / "unpacked" / archive.name
+                subprocess.run([str(pathlib.Path(DITTO_DIR) / "ditto"), "-x", "-k", str(archive), str(dest)],
+                               check=True, env=self.env)
+                bundle = dest / archive.name[: -len(".zip")]
+                verified = verify(bundle, self.signing_key()[1])
+                self.assertEqual(verified.returncode, 0, verified.stderr)
+                self.assertIn("not signed by the maker's key", verify(bundle, other_public).stderr)
+
+        # The release folders keep their bundles as they were; only the archived copies are signed.
+        self.assertEqual([str(p) for p in self.releases.rglob("_CodeSignature")], [])
+
+    def test_nothing_is_published_unsigned(self):
+        without_hub = make_releases(self.root / "without-hub")
+        shutil.rmtree(without_hub / "hub")
+        for name, releases in (("with a hub release", self.releases), ("plugins and the app only", without_hub)):
+            with self.subTest(name):
+                unsigned = self.root / ("unsigned-" + name.replace(" ", "-"))
+                result = self.publish("build", releases, unsigned, sign=False)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("every bundle is published signed: pass --sign-key KEY.pem", result.stderr)
+                self.assertFalse(unsigned.exists())
 
     def test_the_same_releases_publish_the_same_bytes(self):
         again = self.root / "again"
@@ -390,24 +406,30 @@ class Refusals(Fixture):
         self.assertEqual(self.publish("build", releases, out).returncode, 0)
         self.assertTrue((out / "manifest.json").is_file())
 
-    def test_no_site_when_ditto_is_missing_or_fails_half_way(self):
-        failing = self.root / "failing-bin"
-        failing.mkdir()
-        fake = failing / "ditto"
-        # Archives everything but VST3 bundles, so the failure comes after some archives exist.
-        fake.write_text(
-            "#!/bin/sh\n"
-            'case "$4" in *.vst3) echo "disk full" >&2; exit 1 ;; esac\n'
-            f'exec "{DITTO_DIR}/ditto" "$@"\n'
-        )
-        fake.chmod(0o755)
-        (failing / "codesign").symlink_to(pathlib.Path(DITTO_DIR) / "codesign")
-        empty = self.root / "empty-bin"
-        empty.mkdir()
+    def test_no_site_when_a_tool_is_missing_or_fails_half_way(self):
+        def tools(name, ditto=None, codesign=None):
+            """A PATH folder with the tools given: a fake's body, True for the real one, None for none."""
+            folder = self.root / name
+            folder.mkdir()
+            for tool, body in (("ditto", ditto), ("codesign", codesign)):
+                if body is True:
+                    (folder / tool).symlink_to(pathlib.Path(DITTO_DIR) / tool)
+                elif body is not None:
+                    (folder / tool).write_text(f"#!/bin/sh\n{body}\nexec \"{DITTO_DIR}/{tool}\" \"$@\"\n")
+                    (folder / tool).chmod(0o755)
+            return folder
+
+        # Each fails on the VST3 only, so the failure comes after other bundles are done.
+        failing_ditto = tools("failing-ditto", ditto='case "$4" in *.vst3) echo "disk full" >&2; exit 1 ;; esac',
+                              codesign=True)
+        failing_codesign = tools("failing-codesign", ditto=True,
+                                 codesign='case "$4" in *.vst3) echo "read-only" >&2; exit 1 ;; esac')
 
         for name, folder, fragment in (
-            ("ditto fails on the VST3", failing, "Korvel.vst3: ditto could not archive it: disk full"),
-            ("no ditto on PATH", empty, "no ditto on PATH"),
+            ("ditto fails on the VST3", failing_ditto, "Korvel.vst3: ditto could not archive it: disk full"),
+            ("signing fails on the VST3", failing_codesign, "Korvel.vst3: could not be signed with"),
+            ("no ditto on PATH", tools("no-ditto", codesign=True), "no ditto on PATH"),
+            ("no codesign on PATH", tools("no-codesign", ditto=True), "no codesign on PATH"),
         ):
             with self.subTest(name):
                 releases = make_releases(self.root / name.replace(" ", "-") / "releases")

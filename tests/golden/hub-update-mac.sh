@@ -1,0 +1,20 @@
+#!/bin/bash
+STATUS="$1"; URL="$2"; SIZE="$3"; PID="$4"; APP="$5"; VERSION="$6"; RUNNING="$7"
+echo running > "$STATUS"
+T=$(mktemp -d /tmp/orvohub.XXXXXX)
+curl -fsSL "$URL" -o "$T/h.zip" & CP=$!
+while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$T/h.zip" 2>/dev/null || echo 0); [ "$SIZE" -gt 0 ] && echo "[ $((S*95/SIZE))%]"; sleep 0.4; done
+wait $CP || { echo failed > "$STATUS"; exit 1; }
+[ "$(shasum -a 256 "$T/h.zip" | cut -d' ' -f1)" = '5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03' ] || { echo "Checksum failed: $URL"; echo failed > "$STATUS"; exit 1; }
+ditto -x -k "$T/h.zip" "$T/x" && [ -d "$T/x/Orvo Hub.app" ] || { echo failed > "$STATUS"; exit 1; }
+codesign --verify --deep --strict -R="anchor apple generic and certificate leaf[subject.OU] = ABCDE12345" "$T/x/Orvo Hub.app" || { echo failed > "$STATUS"; exit 1; }
+orvo-version-check "$T/x/Orvo Hub.app" "$VERSION" "$RUNNING" || { echo failed > "$STATUS"; exit 1; }
+echo "[100%]"
+echo done > "$STATUS"
+osascript -e 'tell application id "com.velquor.orvohub" to quit' >/dev/null 2>&1
+for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$PID" 2>/dev/null || break; sleep 0.5; done
+kill "$PID" 2>/dev/null; sleep 0.5
+N="$APP.orvo-new.$$"; O="$APP.orvo-old"; { [ -e "$APP" ] || [ ! -e "$O" ] || mv "$O" "$APP"; }; rm -rf "$APP.orvo-new."* "$O"; if ditto "$T/x/Orvo Hub.app" "$N" && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$APP" "$N" "$O"; then rm -rf "$O"; else rm -rf "$N"; { [ -e "$APP" ] || [ ! -e "$O" ] || mv "$O" "$APP"; }; rm -rf "$T"; echo failed > "$STATUS"; open "$APP"; exit 1; fi
+xattr -dr com.apple.quarantine "$APP" 2>/dev/null
+rm -rf "$T"
+open "$APP"
