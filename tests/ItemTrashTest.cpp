@@ -202,20 +202,26 @@ INSTANTIATE_TEST_SUITE_P (
                                 "Orvo Ledra moved to the Trash." }),
     [] (const auto& p) { return std::string (p.param.name); });
 
-TEST_F (MoveToTrash, ALinkedBundleGoesAsTheLinkAndTheFolderItPointsAtStays)
+TEST_F (MoveToTrash, LinkedBundlesGoAsTheLinksAndTheFolderOnePointsAtStays)
 {
     auto& korvel = withKey ("Korvel");
     const auto elsewhere = bundles::make (home.path().getChildFile ("Builds/Korvel.component"), "1.0.0");
     const auto before = bundles::digest (elsewhere);
     const auto au = locations::auBundle (korvel);
+    const auto vst3 = locations::vst3Bundle (korvel);
     ASSERT_TRUE (au.getParentDirectory().createDirectory());
+    ASSERT_TRUE (vst3.getParentDirectory().createDirectory());
     ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), au.getFullPathName().toRawUTF8()), 0);
+    // A VST3 link to nowhere is still the item's entry, and goes too.
+    ASSERT_EQ (::symlink ("../Gone/Korvel.vst3", vst3.getFullPathName().toRawUTF8()), 0);
 
     choose (korvel);
 
     EXPECT_EQ (hub.statusMessage, "Korvel moved to the Trash. Restart Logic so it forgets it.");
     EXPECT_FALSE (au.isSymbolicLink());
+    EXPECT_FALSE (vst3.isSymbolicLink());
     EXPECT_EQ (linkTarget (trashed ("Korvel.component")), elsewhere.getFullPathName());
+    EXPECT_EQ (linkTarget (trashed ("Korvel.vst3")), "../Gone/Korvel.vst3");
     EXPECT_EQ (bundles::digest (elsewhere), before);
     EXPECT_FALSE (korvel.installed);
 }
