@@ -102,6 +102,10 @@ public:
     hubui::ItemMenu moreMenuFor (const HubItem& item) const;
     void moreMenuChosen (HubItem& item, int id);
 
+    // Moves a plugin's or the app's bundles to the Trash, unless a job runs for it, then rescans
+    // and says what became of them.
+    void moveToTrash (HubItem& item);
+
     // Launches the app; for a plugin only says where to find it in Logic.
     void openItem (HubItem& item);
 

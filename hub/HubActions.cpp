@@ -2,6 +2,7 @@
 
 #include "hub/BundleVersion.h"
 #include "hub/DrumWispScript.h"
+#include "hub/ItemTrash.h"
 #include "hub/Locations.h"
 #include "platform/Platform.h"
 #include "ui/ItemMenu.h"
@@ -49,9 +50,25 @@ void HubComponent::moreMenuChosen (HubItem& item, int id)
         case hubui::ItemMenu::patchNotes:
             openDetail (static_cast<int> (&item - items.data()));
             break;
+        case hubui::ItemMenu::moveToTrash:
+            moveToTrash (item);
+            break;
         default:
             break;
     }
+}
+
+void HubComponent::moveToTrash (HubItem& item)
+{
+    // The menu was built from an earlier scan; what is on disk now decides.
+    scan();
+
+    if (!itemtrash::available (item))
+        return;
+
+    const auto left = itemtrash::moveBundles (item);
+    scan();
+    setStatusMessage (left == juce::File() ? itemtrash::moved (item) : itemtrash::notMoved (item, left));
 }
 
 void HubComponent::openItem (HubItem& item)

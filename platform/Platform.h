@@ -48,6 +48,14 @@ bool openFile (const juce::File& file);
 // caller: Linux starts Contents/MacOS/<executableName>, macOS finds the executable itself.
 bool launchBundle (const juce::File& bundle, const juce::String& executableName);
 
+// Moves a file or folder to the user's Trash, from which the file manager can put it back:
+// Finder's Trash on macOS; on Linux the home Trash as freedesktop file managers keep it
+// (~/.local/share/Trash with files/ and info/, made when missing, and an info/NAME.trashinfo
+// holding the original path and the date), under a name of its own when NAME is taken. A
+// symbolic link goes as the link, never what it points at. Nothing is copied: on Linux an entry
+// on another file system than the Trash stays where it is. True only when it has left its place.
+bool moveToTrash (const juce::File& file);
+
 // Starting programs. Whatever the hub starts gets standard input, output and error and no other
 // descriptor of the hub's (the framework's sockets, the quit pipe, a pipe another thread is
 // setting up): a child that kept the write end of someone's pipe would keep it from ever closing.

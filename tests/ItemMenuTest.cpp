@@ -80,37 +80,51 @@ INSTANTIATE_TEST_SUITE_P (
                  item ("plugin", true, true, false),
                  true,
                  true,
-                 "2 Show installed plugin +, ---, 3 Reinstall +, 5 Show last install log +, ---, 6 Patch notes +" },
+                 "2 Show installed plugin +, ---, 3 Reinstall +, 5 Show last install log +, ---, 6 Patch notes +, ---, "
+                 "7 Move to Trash +" },
         MenuRow{ "pluginOnSiteNotInstalled",
                  item ("plugin", false, true, false),
                  false,
                  false,
-                 "2 Show installed plugin -, ---, 3 Reinstall +, 5 Show last install log -, ---, 6 Patch notes -" },
+                 "2 Show installed plugin -, ---, 3 Reinstall +, 5 Show last install log -, ---, 6 Patch notes -, ---, "
+                 "7 Move to Trash -" },
         MenuRow{ "pluginWithAnEarlierLog",
                  item ("plugin", false, true, false),
                  true,
                  false,
-                 "2 Show installed plugin -, ---, 3 Reinstall +, 5 Show last install log +, ---, 6 Patch notes -" },
+                 "2 Show installed plugin -, ---, 3 Reinstall +, 5 Show last install log +, ---, 6 Patch notes -, ---, "
+                 "7 Move to Trash -" },
         MenuRow{ "pluginBeingInstalled",
                  item ("plugin", true, true, true),
                  true,
                  true,
-                 "2 Show installed plugin +, ---, 3 Reinstall -, 5 Show last install log +, ---, 6 Patch notes +" },
+                 "2 Show installed plugin +, ---, 3 Reinstall -, 5 Show last install log +, ---, 6 Patch notes +, ---, "
+                 "7 Move to Trash -" },
         MenuRow{ "pluginNotOnSite",
                  item ("plugin", true, false, false),
                  false,
                  true,
-                 "2 Show installed plugin +, ---, 3 Reinstall -, 5 Show last install log -, ---, 6 Patch notes +" },
+                 "2 Show installed plugin +, ---, 3 Reinstall -, 5 Show last install log -, ---, 6 Patch notes +, ---, "
+                 "7 Move to Trash +" },
         MenuRow{ "installedApp",
                  item ("app", true, true, false),
                  false,
                  false,
-                 "2 Show in Applications +, ---, 3 Reinstall +, 5 Show last install log -, ---, 6 Patch notes -" },
+                 "2 Show in Applications +, ---, 3 Reinstall +, 5 Show last install log -, ---, 6 Patch notes -, ---, "
+                 "7 Move to Trash +" },
         MenuRow{ "appNotInstalled",
                  item ("app", false, false, false),
                  true,
                  true,
-                 "2 Show in Applications -, ---, 3 Reinstall -, 5 Show last install log +, ---, 6 Patch notes +" },
+                 "2 Show in Applications -, ---, 3 Reinstall -, 5 Show last install log +, ---, 6 Patch notes +, ---, "
+                 "7 Move to Trash -" },
+        MenuRow{ "appBeingUpdated",
+                 item ("app", true, true, true),
+                 false,
+                 true,
+                 "2 Show in Applications +, ---, 3 Reinstall -, 5 Show last install log -, ---, 6 Patch notes +, ---, "
+                 "7 Move to Trash -" },
+        MenuRow{ "installedScript", item ("script", true, false, false), false, false, "4 Show script file +" },
         MenuRow{ "script", item ("script", false, false, true), false, false, "4 Show script file +" }),
     [] (const auto& p) { return std::string (p.param.name); });
 

@@ -1,5 +1,7 @@
 #include "ui/ItemMenu.h"
 
+#include "hub/ItemTrash.h"
+
 namespace hubui
 {
 ItemMenu ItemMenu::forItem (const HubItem& item, bool logExists, bool notesExist)
@@ -16,6 +18,8 @@ ItemMenu ItemMenu::forItem (const HubItem& item, bool logExists, bool notesExist
         { showLog, "Show last install log", logExists },
         {},
         { patchNotes, "Patch notes", notesExist },
+        {},
+        { moveToTrash, "Move to Trash", itemtrash::available (item) },
     } };
 }
 

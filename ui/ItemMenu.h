@@ -19,7 +19,8 @@ struct ItemMenu
         reinstall = 3,
         showScriptFile = 4,
         showLog = 5,
-        patchNotes = 6
+        patchNotes = 6,
+        moveToTrash = 7
     };
 
     struct Entry

@@ -150,6 +150,13 @@ bool launchBundle (const juce::File& bundle, const juce::String&)
     return bundle.isDirectory() && bundle.startAsProcess();
 }
 
+// The framework reports success for a path that does not exist, a link to nowhere included:
+// only an entry that is gone counts as moved.
+bool moveToTrash (const juce::File& file)
+{
+    return file.moveToTrash() && !file.exists() && !file.isSymbolicLink();
+}
+
 int installMenuBar (juce::DocumentWindow&, juce::MenuBarModel* model)
 {
     juce::MenuBarModel::setMacMainMenu (model);

@@ -5,12 +5,19 @@
 //   orvohub_shot_probe span SHOT.png Y X0 X1 RRGGBB   prints the first and last x in [X0, X1)
 //                                                     of row Y with it, or nothing
 //   orvohub_shot_probe footer SHOT.png MESSAGE        exit 0 when the footer reads MESSAGE
+//   orvohub_shot_probe status SHOT.png TOP WORDS RRGGBB
+//                                                     exit 0 when the status words of the row
+//                                                     whose top is TOP read WORDS in RRGGBB
 //
 // "footer" paints a hub of the screenshot's size headless with MESSAGE as its status and
-// compares the two footers pixel for pixel, so the words are checked without reading glyphs.
+// compares the two footers pixel for pixel, so the words are checked without reading glyphs;
+// "status" draws WORDS as a row draws its status, over the row's background, and compares that box.
 
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
+#include "ui/RowLayout.h"
+#include "ui/Style.h"
+#include "ui/TextLine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -45,6 +52,32 @@ int footer (const juce::Image& shot, const juce::String& message)
 
     if (differing > 0)
         std::cout << differing << " footer pixels differ from \"" << message << "\"\n";
+
+    return differing == 0 ? 0 : 1;
+}
+
+int rowStatus (const juce::Image& shot, int top, const juce::String& words, juce::Colour colour)
+{
+    const auto box = hubui::rowlayout::boxes (shot.getWidth(), top).status;
+    // Left of the status box lies nothing but the row's background, hovered or not.
+    const auto background = shot.getPixelAt (box.getX() - 4, box.getY()).withAlpha (1.0f);
+
+    juce::Image expected (juce::Image::ARGB, shot.getWidth(), shot.getHeight(), true);
+    {
+        juce::Graphics g (expected);
+        g.fillAll (background);
+        hubui::textLine (g, words, box, ui (12.5f, false), colour);
+    }
+
+    int differing = 0;
+
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            if (shot.getPixelAt (x, y).withAlpha (1.0f) != expected.getPixelAt (x, y).withAlpha (1.0f))
+                ++differing;
+
+    if (differing > 0)
+        std::cout << differing << " status pixels differ from \"" << words << "\"\n";
 
     return differing == 0 ? 0 : 1;
 }
@@ -104,6 +137,12 @@ int run (const juce::StringArray& args)
 
     if (what == "footer" && args.size() == 3)
         return footer (shot, args[2]);
+
+    if (what == "status" && args.size() == 5)
+        return rowStatus (shot,
+                          number (2),
+                          args[3],
+                          juce::Colour (0xff000000u | static_cast<juce::uint32> (args[4].getHexValue32())));
 
     return 64;
 }

@@ -468,6 +468,44 @@ for i in $(seq 1 150); do
 done
 check "\"Show last install log\" is live and opens Halvern's log" grep -qxF "$log" "$scratch/opened.log"
 
+# --- 9. "Move to Trash" in the "···" menu takes Korvel's bundles to the Trash -------------------
+trash="$HOME/.local/share/Trash"
+for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+click 1244 "$(button_y 0)"
+if wait_for_menu 75; then
+    sleep 0.5
+    import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) trash-menu)" 2>/dev/null
+    step=$((step + 1))
+    # Up from nothing selected lands on the last live entry: Move to Trash.
+    xdotool key Up Return
+else
+    fail "Korvel's \"···\" menu did not open"
+fi
+park
+moved_text="Korvel moved to the Trash. Restart Logic so it forgets it."
+within 15 footer_reads "$moved_text" || fail "the footer never read \"$moved_text\""
+keep moved-to-trash
+check "Korvel's row says Not installed" "$probe" status "$shot" "$(row_top 0)" "Not installed" "$red"
+check "Korvel's row offers Install again" red_button 0
+check "Korvel's AU and VST3 left the plug-in folders" \
+    eval '[ ! -e "$components/Korvel.component" ] && [ ! -e "$vst3s/Korvel.vst3" ]'
+check "both are in the Trash folder as they were, at 1.1.0" \
+    eval '[ "$(version_of "$trash/files/Korvel.component")" = 1.1.0 ] && [ "$(version_of "$trash/files/Korvel.vst3")" = 1.1.0 ]'
+origin() {
+    python3 -c 'import sys, urllib.parse
+for line in open(sys.argv[1], encoding="utf-8"):
+    if line.startswith("Path="):
+        print(urllib.parse.unquote(line[5:].rstrip("\n")))' "$trash/info/$1.trashinfo" 2>/dev/null
+}
+check "the Trash's info files say where they came from" \
+    eval '[ "$(origin Korvel.component)" = "$components/Korvel.component" ] && [ "$(origin Korvel.vst3)" = "$vst3s/Korvel.vst3" ]'
+check "Korvel's notes and log stay, Halvern's bundles too" \
+    eval '[ -s "$HOME/Library/Application Support/Velquor/Hub/notes/Korvel.txt" ] &&
+    [ -s "$HOME/Library/Logs/Orvo Hub/Korvel.log" ] && [ -d "$components/Halvern.component" ] && [ -d "$vst3s/Halvern.vst3" ]'
+
 alive "$hub" || fail "the hub ended during the journey; see $artefacts/hub.log"
 if [ "$failures" -gt 0 ]; then
     echo "journey: $failures check(s) failed; screenshots in $artefacts" >&2
