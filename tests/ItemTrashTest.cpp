@@ -368,9 +368,9 @@ protected:
         ASSERT_FALSE (korvel.failed) << logOf ("Korvel");
         EXPECT_EQ (messages, juce::StringArray ("Updating Korvel...", installflow::allDone()));
         EXPECT_EQ (bundles::digest (locations::auBundle (korvel)),
-                   bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
+                   publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
         EXPECT_EQ (bundles::digest (locations::vst3Bundle (korvel)),
-                   bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+                   publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
     }
 };
 
