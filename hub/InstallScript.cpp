@@ -54,6 +54,18 @@ juce::String switchLine (const BundleSwitch& s, const juce::String& source, cons
            putBack (s) + "; " + fail + "; fi";
 }
 
+juce::String downloadCommand (const juce::String& url, const juce::String& size, const juce::String& file)
+{
+    // curl before 8.4 keeps to --max-filesize only when the site announces the size; the file-size
+    // limit stops a body that does not, its write failing (the signal ignored) rather than curl
+    // dying, so curl says what happened.
+    const auto cap = "[ \"" + size + "\" -gt 0 ] && ulimit -f $(( " + size + " / 1024 + 1 )); trap '' XFSZ";
+    const auto maxSize = "$(( " + size + " > 0 ? " + size + " : 0 ))";
+    const juce::String limits = "--globoff --connect-timeout 30 --speed-limit 1024 "
+                                "--speed-time \"${ORVO_STALL_SECONDS:-60}\" --max-filesize ";
+    return "( " + cap + "; exec curl -fsSL " + limits + maxSize + " " + url + " -o " + file + " )";
+}
+
 juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle)
 {
     juce::String s;
@@ -62,7 +74,7 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
     line ("#!/bin/bash");
     line ("T=$(mktemp -d /tmp/orvo.XXXXXX)");
     line ("get() {  # url size file base span");
-    line ("  curl -fsSL \"$1\" -o \"$3\" & CP=$!");
+    line ("  " + downloadCommand ("\"$1\"", "$2", "\"$3\"") + " & CP=$!");
     line ("  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$3\" 2>/dev/null || echo 0); [ \"$2\" -gt 0 ] && "
           "echo \"[ $(( $4 + S * $5 / $2 ))%]\"; sleep 0.4; done");
     line ("  wait $CP || { echo \"Download failed: $1\"; exit 1; }");

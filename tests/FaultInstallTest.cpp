@@ -8,13 +8,38 @@
 #include <unistd.h>
 
 // Installs that go wrong on the way, through the hub against a published loopback site: a disk
-// that fills during the copy, downloads that break, archives built to escape the job's folder,
-// archives that are not the ones the manifest names, and switches whose renames or swap fail.
-// Whatever happens, the installed bundles stay as they were and nothing is left beside them but,
-// when even the move back fails, the installed bundle waiting for the next run.
+// that fills during the copy, downloads that break or stall, archives built to escape the job's
+// folder, archives that are not the ones the manifest names, and switches whose renames or swap
+// fail. Whatever happens, the installed bundles stay as they were and nothing is left beside them
+// but, when even the move back fails, the installed bundle waiting for the next run.
 namespace
 {
 using Reply = LoopbackServer::Reply;
+
+// Sets an environment variable for the life of the object; the hub's jobs inherit it.
+class ScopedEnv final
+{
+public:
+    ScopedEnv (const char* name, const juce::String& value)
+        : key (name), old (std::getenv (name) != nullptr ? std::getenv (name) : ""), had (std::getenv (name) != nullptr)
+    {
+        ::setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnv()
+    {
+        if (had)
+            ::setenv (key.toRawUTF8(), old.toRawUTF8(), 1);
+        else
+            ::unsetenv (key.toRawUTF8());
+    }
+
+private:
+    juce::String key, old;
+    bool had;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEnv)
+};
 
 juce::String output (const juce::StringArray& args)
 {
@@ -127,11 +152,25 @@ protected:
         ASSERT_TRUE (hub->manifestOk);
     }
 
-    void install (const char* key)
+    // The installed bundles as SetUp made them, the site as published.
+    void restore()
+    {
+        for (auto [bundle, from] : { std::pair (au, "1.4.0"), std::pair (vst3, "1.4.0"), std::pair (app, "1.2.0") })
+        {
+            bundle.deleteRecursively();
+            bundles::make (bundle, from, bundle == au ? 5 : 0);
+        }
+
+        publish();
+        refetch();
+        hub->scan();
+    }
+
+    void install (const char* key, int timeoutMs = 60000)
     {
         messages.clear();
         hub->updateItem (item (key));
-        waitForJobs();
+        waitForJobs (timeoutMs);
     }
 
     void expectFailedWithNothingChanged (const char* key)
@@ -237,6 +276,101 @@ TEST_F (InstallFaults, ABrokenDownloadFailsTheItemBeforeAnythingIsUnpacked)
     install ("Korvel");
     EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
     EXPECT_EQ (item ("Korvel").installedVersion, "1.4.2");
+}
+
+// A site that sends an archive so slowly that it never arrives, or never answers at all: curl's
+// stall limit ends the download, here shortened from its minute.
+TEST_F (InstallFaults, AStalledDownloadEndsAtTheStallLimit)
+{
+    ScopedEnv stall ("ORVO_STALL_SECONDS", "2");
+    startHub();
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String path;
+        bool trickle; // else the site never answers
+    };
+
+    const Case cases[] = {
+        { "the AU, one byte each half second", "Korvel", "Korvel/1.4.2/Korvel.component.zip", true },
+        { "the VST3, one byte each half second", "Korvel", "Korvel/1.4.2/Korvel.vst3.zip", true },
+        { "the app, one byte each half second", "Ledra", "Ledra/1.3.0/Orvo Ledra.app.zip", true },
+        { "the AU, never an answer", "Korvel", "Korvel/1.4.2/Korvel.component.zip", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAnswer (
+            [&] (const juce::String& path) -> std::optional<Reply>
+            {
+                if (juce::URL::removeEscapeChars (path) != "/" + c.path)
+                    return std::nullopt;
+
+                if (!c.trickle)
+                    return Reply::ofKind (Reply::Kind::stall);
+
+                auto r = bytesOf (site.getChildFile (c.path));
+                r.trickleMs = 500;
+                return r;
+            });
+
+        install (c.key, 30000);
+        expectFailedWithNothingChanged (c.key);
+        EXPECT_TRUE (logOf (c.key).contains ("curl: (28)")) << logOf (c.key);
+        EXPECT_TRUE (logOf (c.key).contains ("Download failed: " + urlOf (c.path))) << logOf (c.key);
+    }
+}
+
+// A site may name its archives with brackets and braces; curl takes them as written, one request
+// each, not as patterns of several.
+TEST_F (InstallFaults, AUrlWithBracketsIsFetchedAsWritten)
+{
+    startHub();
+
+    struct Case
+    {
+        const char* key;
+        juce::String field;
+        juce::String path;
+    };
+
+    const Case cases[] = {
+        { "Korvel", "au", "Korvel/1.4.2/Korvel.component.zip" },
+        { "Korvel", "vst3", "Korvel/1.4.2/Korvel.vst3.zip" },
+        { "Ledra", "app", "Ledra/1.3.0/Orvo Ledra.app.zip" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        restore();
+        const auto odd = c.path.replace (".zip", "[1-3]{a,b}.zip");
+        ASSERT_TRUE (site.getChildFile (c.path).copyFileTo (site.getChildFile (odd)));
+
+        const auto manifestFile = site.getChildFile ("manifest.json");
+        auto manifest = juce::JSON::parse (manifestFile.loadFileAsString());
+        manifest["items"][c.key].getDynamicObject()->setProperty (c.field, odd.replace (" ", "%20"));
+        manifestFile.replaceWithText (juce::JSON::toString (manifest), false, false, "\n");
+        refetch();
+        const auto before = server->requests().size();
+
+        install (c.key);
+        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+        EXPECT_EQ (item (c.key).installedVersion, item (c.key).remoteVersion);
+
+        juce::StringArray archives;
+        const auto requests = server->requests();
+
+        for (int i = before; i < requests.size(); ++i)
+            if (const auto path = juce::URL::removeEscapeChars (requests[i]);
+                path.startsWith ("/" + c.path.dropLastCharacters (4)))
+                archives.add (path);
+
+        EXPECT_EQ (archives, juce::StringArray ("/" + odd));
+    }
 }
 
 // --- Archives that are not the ones the manifest names ------------------------------------------
@@ -710,10 +844,11 @@ TEST_F (InstallFaults, WithoutTheSwapTheSwitchFallsBackToRenames)
 
 TEST_F (SelfUpdateTest, AHubArchiveWithAnotherHashIsRefusedBeforeUnpacking)
 {
-    // Another build of 1.8.0, signed with the maker's key: only the hash tells it from the release.
+    // Another build of 1.8.0, signed with the maker's key and no larger than the manifest says:
+    // only the hash tells it from the release.
     const auto otherReleases = work.getChildFile ("other-releases");
     const auto otherSite = work.getChildFile ("other-site");
-    bundles::make (otherReleases.getChildFile ("hub/1.8.0/Orvo Hub.app"), "1.8.0", 81);
+    bundles::make (otherReleases.getChildFile ("hub/1.8.0/Orvo Hub.app"), "1.8.0", 79);
     publish (otherReleases, otherSite);
     const auto other = otherSite.getChildFile ("hub/1.8.0/Orvo Hub.app.zip");
     const auto oldDigest = bundles::digest (run.app);
@@ -738,7 +873,8 @@ TEST_F (SelfUpdateTest, AHubArchiveWithAnotherHashIsRefusedBeforeUnpacking)
     launch();
     ASSERT_TRUE (run.runToEnd());
     EXPECT_EQ (run.statusText(), "done") << run.logText();
-    EXPECT_TRUE (bundles::digest (run.app).contains ("wave80.dat"));
+    EXPECT_TRUE (bundles::digest (run.app).contains ("wave78.dat"));
+    EXPECT_FALSE (bundles::digest (run.app).contains ("wave79.dat"));
 }
 
 // The switch of the hub fails: the old hub is put back before the script reopens it, so there is
@@ -761,4 +897,69 @@ TEST_F (SelfUpdateTest, AFailedSwitchPutsTheOldHubBackBeforeReopeningIt)
     EXPECT_EQ (run.statusText(), "done") << run.logText();
     EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
     EXPECT_EQ (run.leftBeside(), 0);
+}
+
+// The hub's own archive comes with the same limits: no more than its size, an end to a stall, and
+// its URL as written.
+TEST_F (SelfUpdateTest, TheHubsArchiveIsFetchedWithTheSameLimits)
+{
+    ScopedEnv stall ("ORVO_STALL_SECONDS", "2");
+    const auto archivePath = manifest.hubUrl.fromFirstOccurrenceOf (server->baseUrl(), false, false);
+    const auto odd = archivePath.replace (".zip", "[1-3]{a,b}.zip");
+    ASSERT_TRUE (site.getChildFile (juce::URL::removeEscapeChars (archivePath).substring (1))
+                     .copyFileTo (site.getChildFile (juce::URL::removeEscapeChars (odd).substring (1))));
+
+    struct Case
+    {
+        const char* name;
+        juce::String url;
+        std::function<std::optional<Reply>()> reply; // for the archive's path; none: the site's file
+        const char* status;
+        const char* log;
+    };
+
+    const Case cases[] = {
+        { "a body without end",
+          manifest.hubUrl,
+          []
+          {
+              auto r = Reply::ofKind (Reply::Kind::endless);
+              r.endlessBytes = 64 * 1024 * 1024; // today's script would take it all
+              return r;
+          },
+          "failed",
+          "curl: (23)" },
+        { "one byte each half second",
+          manifest.hubUrl,
+          [&]
+          {
+              auto r = Reply::fromFolder (site, archivePath);
+              r.trickleMs = 500;
+              return r;
+          },
+          "failed",
+          "curl: (28)" },
+        { "a URL with brackets and braces", server->baseUrl() + odd, {}, "done", "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run.app.deleteRecursively();
+        ASSERT_EQ (bundles::copy (pristine, run.app), "");
+        const auto before = server->requests().size();
+        setAnswer (
+            [&] (const juce::String& p) -> std::optional<Reply>
+            {
+                if (p == archivePath && c.reply)
+                    return c.reply();
+                return std::nullopt;
+            });
+
+        run.launch (c.url, manifest.hubSize);
+        ASSERT_TRUE (run.runToEnd());
+        EXPECT_EQ (run.statusText(), c.status) << run.logText();
+        EXPECT_TRUE (run.logText().contains (c.log)) << run.logText();
+        EXPECT_EQ (server->requests().size() - before, 1) << server->requests().joinIntoString (" ");
+    }
 }
