@@ -73,6 +73,8 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
 
     line ("#!/bin/bash");
     line ("T=$(mktemp -d /tmp/orvo.XXXXXX)");
+    // However the script ends, its download stops and its folder goes.
+    line ("trap 'kill $(jobs -p) 2>/dev/null; rm -rf \"$T\"' EXIT");
     line ("get() {  # url size file base span");
     line ("  " + downloadCommand ("\"$1\"", "$2", "\"$3\"") + " & CP=$!");
     line ("  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$3\" 2>/dev/null || echo 0); [ \"$2\" -gt 0 ] && "

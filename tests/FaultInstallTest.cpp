@@ -1,17 +1,23 @@
 #include "hub/InstallFlow.h"
 #include "hub/ShellQuote.h"
 #include "support/Overlay.h"
+#include "support/PrivateTmp.h"
+#include "support/Processes.h"
 #include "support/PublishedSite.h"
 #include "support/SelfUpdate.h"
 
+#include <atomic>
+#include <cstdio>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 // Installs that go wrong on the way, through the hub against a published loopback site: a disk
-// that fills during the copy, downloads that break or stall, archives built to escape the job's
-// folder, archives that are not the ones the manifest names, and switches whose renames or swap
-// fail. Whatever happens, the installed bundles stay as they were and nothing is left beside them
-// but, when even the move back fails, the installed bundle waiting for the next run.
+// that fills during the copy, downloads that break, stall or never end, archives built to escape
+// the job's folder, archives that are not the ones the manifest names, and switches whose renames
+// or swap fail. Whatever happens, the installed bundles stay as they were,
+// nothing is left beside them but, when even the move back fails, the installed bundle waiting for
+// the next run, and nothing is left in /tmp.
 namespace
 {
 using Reply = LoopbackServer::Reply;
@@ -642,6 +648,207 @@ TEST_F (DiskFull, TheInstalledBundleStaysAndNoPartialCopyIsLeft)
         }
 
         unmount();
+    }
+}
+
+// --- A small /tmp ---------------------------------------------------------------------------------
+
+// The scripts' /tmp is a small file system of the test's own, so a download can fill it and what
+// a run leaves there can be listed.
+class SmallTmp : public InstallFaults
+{
+protected:
+    static constexpr juce::int64 tmpBytes = 64 * 1024 * 1024;
+    procs::Subreaper subreaper;
+    PrivateTmp tmp;
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a /tmp of its own needs root";
+
+        InstallFaults::SetUp();
+
+        if (const auto why = tmp.mount (tmpBytes, { home.path(), work }); why.isNotEmpty())
+            GTEST_SKIP() << "no /tmp of its own: " << why;
+    }
+
+    void TearDown() override
+    {
+        hub.reset();
+        server.reset();
+        tmp.release();
+        InstallFaults::TearDown();
+        procs::reapStrays();
+    }
+
+    juce::String scriptOf (const char* key) const
+    {
+        return locations::hubFolder().getChildFile ("install-" + juce::String (key) + ".sh").getFullPathName();
+    }
+};
+
+// A body without end, or one that announces more than the manifest's size: the download stops at
+// that size and the run leaves nothing in /tmp, so the disk is as free as before.
+TEST_F (SmallTmp, AnEndlessBodyStopsAtTheArchivesSizeAndLeavesNothing)
+{
+    startHub();
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String path;
+        bool announced; // a Content-Length past the size, else a body without end
+    };
+
+    const Case cases[] = {
+        { "the AU without end", "Korvel", "Korvel/1.4.2/Korvel.component.zip", false },
+        { "the VST3 without end", "Korvel", "Korvel/1.4.2/Korvel.vst3.zip", false },
+        { "the app without end", "Ledra", "Ledra/1.3.0/Orvo Ledra.app.zip", false },
+        { "the AU announcing 16 MiB more", "Korvel", "Korvel/1.4.2/Korvel.component.zip", true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAnswer (
+            [&] (const juce::String& path) -> std::optional<Reply>
+            {
+                if (juce::URL::removeEscapeChars (path) != "/" + c.path)
+                    return std::nullopt;
+
+                if (!c.announced)
+                    return Reply::ofKind (Reply::Kind::endless);
+
+                auto r = bytesOf (site.getChildFile (c.path));
+                r.body.setSize (r.body.getSize() + 16 * 1024 * 1024, true);
+                return r;
+            });
+
+        // What the script may hold at most: each archive it fetches, at its size.
+        juce::int64 archives = 0;
+
+        for (auto* archive : { "Korvel/1.4.2/Korvel.component.zip", "Korvel/1.4.2/Korvel.vst3.zip" })
+            archives += juce::String (c.key) == "Korvel" ? site.getChildFile (archive).getSize() : 0;
+
+        if (juce::String (c.key) == "Ledra")
+            archives = site.getChildFile (c.path).getSize();
+
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        PeakUse peak;
+        install (c.key);
+        const auto most = peak.finish() - tmp.usedAtStart();
+        std::printf ("%s: stopped after %.0f ms, at most %lld bytes in /tmp (the archives: %lld)\n",
+                     c.name,
+                     juce::Time::getMillisecondCounterHiRes() - started,
+                     static_cast<long long> (most),
+                     static_cast<long long> (archives));
+
+        expectFailedWithNothingChanged (c.key);
+        EXPECT_TRUE (logOf (c.key).contains ("Download failed: " + urlOf (c.path))) << logOf (c.key);
+        EXPECT_LE (most, archives + 64 * 1024);
+        EXPECT_EQ (tmp.leftovers().joinIntoString (" "), "");
+        EXPECT_EQ (PrivateTmp::used(), tmp.usedAtStart());
+        tmp.removeLeftovers();
+    }
+}
+
+// Every way a run ends, well, failed or killed while it downloads: its folder in /tmp goes, and
+// nothing it started goes on.
+TEST_F (SmallTmp, NoRunLeavesItsFolderOrItsDownloadBehind)
+{
+    startHub();
+    const juce::String auPath = "Korvel/1.4.2/Korvel.component.zip";
+    const juce::String vst3Path = "Korvel/1.4.2/Korvel.vst3.zip";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> breakSite;
+        int signal;     // 0: the run ends by itself
+        bool wholeTree; // the signal goes to all the script started too
+        bool fails;
+    };
+
+    const auto stallAu = [&]
+    {
+        setAnswer (
+            [&] (const juce::String& path) -> std::optional<Reply>
+            {
+                if (path != "/" + auPath)
+                    return std::nullopt;
+
+                auto r = Reply::ofKind (Reply::Kind::stall);
+                r.holdMs = 20000;
+                return r;
+            });
+    };
+
+    const Case cases[] = {
+        { "a run that succeeds", [] {}, 0, false, false },
+        { "the AU missing on the site", [&] { site.getChildFile (auPath).deleteFile(); }, 0, false, true },
+        { "the VST3 missing on the site", [&] { site.getChildFile (vst3Path).deleteFile(); }, 0, false, true },
+        { "SIGTERM to the script", stallAu, SIGTERM, false, true },
+        { "SIGHUP to the script", stallAu, SIGHUP, false, true },
+        { "SIGTERM to the script and all it started", stallAu, SIGTERM, true, true },
+        { "SIGINT to the script and all it started", stallAu, SIGINT, true, true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAnswer ({});
+        restore();
+        c.breakSite();
+
+        std::vector<int> started;
+        std::atomic<bool> over{ false };
+        std::thread killer (
+            [&]
+            {
+                if (c.signal == 0)
+                    return;
+
+                int script = 0;
+
+                // Once curl runs, the script is in the middle of its download.
+                while (!over)
+                {
+                    if (script == 0)
+                        script = procs::find ({ "/bin/bash", scriptOf ("Korvel") });
+
+                    bool downloading = false;
+
+                    for (auto pid : procs::descendants (script))
+                        downloading = downloading || procs::arguments (pid)[0].endsWith ("curl");
+
+                    if (script != 0 && downloading)
+                        break;
+
+                    juce::Thread::sleep (5);
+                }
+
+                started = procs::descendants (script);
+                ::kill (script, c.signal);
+
+                if (c.wholeTree)
+                    for (auto pid : started)
+                        ::kill (pid, c.signal);
+            });
+
+        install ("Korvel", 40000);
+        over = true;
+        killer.join();
+
+        EXPECT_EQ (item ("Korvel").failed, c.fails) << logOf ("Korvel");
+        EXPECT_EQ (tmp.leftovers().joinIntoString (" "), "") << logOf ("Korvel");
+        EXPECT_TRUE (procs::waitForEnd (started, 5000)) << "still running after the run";
+        tmp.removeLeftovers();
+        EXPECT_EQ (bundles::digest (vst3),
+                   c.fails ? oldVst3 : bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+        EXPECT_EQ (hiddenEntries (locations::componentsFolder()), 0);
+        EXPECT_EQ (hiddenEntries (locations::vst3Folder()), 0);
     }
 }
 

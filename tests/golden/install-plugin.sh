@@ -1,5 +1,6 @@
 #!/bin/bash
 T=$(mktemp -d /tmp/orvo.XXXXXX)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$T"' EXIT
 get() {  # url size file base span
   ( [ "$2" -gt 0 ] && ulimit -f $(( $2 / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-filesize $(( $2 > 0 ? $2 : 0 )) "$1" -o "$3" ) & CP=$!
   while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$3" 2>/dev/null || echo 0); [ "$2" -gt 0 ] && echo "[ $(( $4 + S * $5 / $2 ))%]"; sleep 0.4; done
