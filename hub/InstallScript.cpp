@@ -37,6 +37,21 @@ juce::String checksumLine (const juce::String& file, const juce::String& url, co
            " ] || { echo \"Checksum failed: \"" + shellQuote (url) + "; exit 1; }\n";
 }
 
+// What an unpacked bundle must be before it replaces the installed one, as a bash condition that
+// says what is wrong when it does not hold: a folder (not a link or a file) whose Info.plist gives
+// the site's version. Every check of a bundle before its switch joins this one.
+juce::String bundleChecks (const juce::String& bundle, const juce::String& version)
+{
+    return "bundle " + bundle + " " + shellQuote (version);
+}
+
+// The checked bundle, writable by its owner alone before it is copied in, so that no other account
+// on the computer can change the code it installs.
+juce::String checkedAndLocked (const juce::String& bundle, const juce::String& version)
+{
+    return bundleChecks (bundle, version) + " && chmod -R go-w " + bundle;
+}
+
 BundleSwitch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
 {
     const auto stem = "\"" + folderVar + "/." + bundleName + ".orvo-new.\"";
@@ -81,6 +96,18 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
           "echo \"[ $(( $4 + S * $5 / $2 ))%]\"; sleep 0.4; done");
     line ("  wait $CP || { echo \"Download failed: $1\"; exit 1; }");
     line ("}");
+    // The Info.plist is read as text, on one line, as the scan reads XML: the last version key's
+    // string; a binary property list has none.
+    const juce::String readVersion =
+        "LC_ALL=C tr '\\t\\r\\n' '   ' < \"$p\" | "
+        "LC_ALL=C sed -n 's/.*<key>CFBundleShortVersionString<\\/key> *<string>\\([^<]*\\)<\\/string>.*/\\1/p'";
+    line ("bundle() {  # folder version");
+    line ("  local p=\"$1/Contents/Info.plist\" v=");
+    line ("  [ -d \"$1\" ] && [ ! -L \"$1\" ] || { echo \"${1##*/} in the archive is not a folder\"; return 1; }");
+    line ("  [ ! -L \"$1/Contents\" ] && [ -f \"$p\" ] && [ ! -L \"$p\" ] && v=$(" + readVersion + ")");
+    line ("  [ -n \"$2\" ] && [ \"$v\" = \"$2\" ] || { echo \"${1##*/} in the archive is not version $2\"; "
+          "return 1; }");
+    line ("}");
 
     if (item.kind != "app")
     {
@@ -101,13 +128,20 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
         line ("C=\"$HOME/Library/Audio/Plug-Ins/Components\"; V=\"$HOME/Library/Audio/Plug-Ins/VST3\"; mkdir -p \"$C\" "
               "\"$V\"");
         line ("ditto -x -k \"$T/au.zip\" \"$T/x\" || exit 1");
+        line (checkedAndLocked ("\"$T/x/" + component + "\"", remote.version) + " || exit 1");
         line (switchLine (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
 
+        // The VST3 goes in after the Audio Unit, which stays in whatever becomes of the VST3; a
+        // VST3 that does not go in fails the run once the Audio Units are rescanned.
         if (hasVst3)
-            line ("ditto -x -k \"$T/v3.zip\" \"$T/y\" && { " +
-                  switchLine (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }");
+            line ("ditto -x -k \"$T/v3.zip\" \"$T/y\" && " +
+                  checkedAndLocked ("\"$T/y/" + vst3 + "\"", remote.version) + " && { " +
+                  switchLine (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }; V3=$?");
 
         line ("killall -9 AudioComponentRegistrar >/dev/null 2>&1");
+
+        if (hasVst3)
+            line ("[ \"$V3\" = 0 ] || { echo \"VST3 install failed: " + vst3 + "\"; exit 1; }");
     }
     else
     {
@@ -121,6 +155,7 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
         line ("get " + shellQuote (remote.app) + " " + juce::String (remote.appSize) + " \"$T/a.zip\" 0 90");
         s << checksumLine ("\"$T/a.zip\"", remote.app, remote.appSha256);
         line ("ditto -x -k \"$T/a.zip\" \"$T/x\" || exit 1");
+        line (checkedAndLocked ("\"$T/x/" + item.title + ".app\"", remote.version) + " || exit 1");
         line ("mkdir -p \"$HOME/Applications\"");
         line (switchLine (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));
     }

@@ -14,8 +14,8 @@
 
 // Installs that go wrong on the way, through the hub against a published loopback site: a disk
 // that fills during the copy, downloads that break, stall or never end, archives built to escape
-// the job's folder, archives that are not the ones the manifest names, and switches whose renames
-// or swap fail. Whatever happens, the installed bundles stay as they were,
+// the job's folder, archives that are not the ones the manifest names or hold no real bundle, and
+// switches whose renames or swap fail. Whatever happens, the installed bundles stay as they were,
 // nothing is left beside them but, when even the move back fails, the installed bundle waiting for
 // the next run, and nothing is left in /tmp.
 namespace
@@ -46,6 +46,41 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ScopedEnv)
 };
+
+// Entries for hostile-zip.py.
+juce::String dirEntry (const juce::String& name, int mode = 0755)
+{
+    return "{\"kind\": \"dir\", \"name\": " + juce::JSON::toString (name) + ", \"mode\": " + juce::String (mode) + "}";
+}
+
+juce::String fileEntry (const juce::String& name, const juce::String& data, int mode = 0644)
+{
+    return "{\"kind\": \"file\", \"name\": " + juce::JSON::toString (name) +
+           ", \"data\": " + juce::JSON::toString (data) + ", \"mode\": " + juce::String (mode) + "}";
+}
+
+juce::String linkEntry (const juce::String& name, const juce::String& target)
+{
+    return "{\"kind\": \"link\", \"name\": " + juce::JSON::toString (name) +
+           ", \"data\": " + juce::JSON::toString (target) + "}";
+}
+
+// A bundle's entries, its folders and files with the modes given.
+juce::StringArray bundleEntries (const juce::String& bundle,
+                                 const juce::String& version,
+                                 int dirMode = 0755,
+                                 int fileMode = 0644,
+                                 int exeMode = 0755)
+{
+    const auto stem = bundle.upToLastOccurrenceOf (".", false, false);
+    return { dirEntry (bundle, dirMode),
+             dirEntry (bundle + "/Contents", dirMode),
+             fileEntry (bundle + "/Contents/Info.plist", bundles::plist (version, stem), fileMode),
+             dirEntry (bundle + "/Contents/MacOS", dirMode),
+             fileEntry (bundle + "/Contents/MacOS/" + stem, "#!/bin/sh\necho " + stem + "\n", exeMode),
+             dirEntry (bundle + "/Contents/Resources", dirMode),
+             fileEntry (bundle + "/Contents/Resources/presets.txt", "version " + version + "\n", fileMode) };
+}
 
 juce::String output (const juce::StringArray& args)
 {
@@ -158,6 +193,20 @@ protected:
         ASSERT_TRUE (hub->manifestOk);
     }
 
+    // An archive holding these entries, as hostile-zip.py writes them.
+    juce::File zipOf (const juce::StringArray& entries)
+    {
+        const auto list = work.getChildFile ("entries.json");
+        const auto zip = work.getChildFile ("made-" + juce::String (++archivesMade) + ".zip");
+        list.replaceWithText ("[" + entries.joinIntoString (", ") + "]");
+        EXPECT_EQ (runCommand ({ "python3",
+                                 juce::String (ORVO_TEST_SOURCE_DIR) + "/support/hostile-zip.py",
+                                 zip.getFullPathName(),
+                                 list.getFullPathName() }),
+                   "");
+        return zip;
+    }
+
     // The installed bundles as SetUp made them, the site as published.
     void restore()
     {
@@ -171,6 +220,8 @@ protected:
         refetch();
         hub->scan();
     }
+
+    int archivesMade = 0;
 
     void install (const char* key, int timeoutMs = 60000)
     {
@@ -543,6 +594,185 @@ TEST_F (InstallFaults, ABundlesOwnRelativeLinksSurviveAnInstall)
     }
 }
 
+// --- Archives that hold no real bundle -----------------------------------------------------------
+
+// Archives the site could serve from a bad upload: the bundle an empty folder, a plain file, a
+// link into another plugin's bundle, or a bundle of another version. None of them replaces the
+// installed bundle. A VST3 that does not go in fails the item as well, once the Audio Unit is in.
+TEST_F (InstallFaults, OnlyARealBundleOfTheSitesVersionReplacesTheInstalledOne)
+{
+    // Another plugin, installed; the link case points into it.
+    const auto halvern = bundles::make (locations::componentsFolder().getChildFile ("Halvern.component"), "1.4.2", 3);
+    const auto halvernDigest = bundles::digest (halvern);
+    startHub();
+
+    const juce::String auPath = "Korvel/1.4.2/Korvel.component.zip";
+    const juce::String vst3Path = "Korvel/1.4.2/Korvel.vst3.zip";
+    const juce::String appPath = "Ledra/1.3.0/Orvo Ledra.app.zip";
+    auto plus = [] (juce::StringArray a, const juce::String& more)
+    {
+        a.add (more);
+        return a;
+    };
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String sitePath;
+        juce::StringArray entries;
+        juce::StringArray log; // lines the log holds
+    };
+
+    const Case cases[] = {
+        { "the AU an empty folder",
+          "Korvel",
+          auPath,
+          { dirEntry ("Korvel.component") },
+          { "Korvel.component in the archive is not version 1.4.2" } },
+        { "the AU a plain file",
+          "Korvel",
+          auPath,
+          { fileEntry ("Korvel.component", "not a bundle\n") },
+          { "Korvel.component in the archive is not a folder" } },
+        { "the AU a link into another plugin's bundle",
+          "Korvel",
+          auPath,
+          plus (bundleEntries ("Halvern.component", "1.4.2"), linkEntry ("Korvel.component", "Halvern.component")),
+          { "Korvel.component in the archive is not a folder" } },
+        { "the AU of another version",
+          "Korvel",
+          auPath,
+          bundleEntries ("Korvel.component", "1.4.1"),
+          { "Korvel.component in the archive is not version 1.4.2" } },
+        { "the AU without its Info.plist",
+          "Korvel",
+          auPath,
+          { dirEntry ("Korvel.component"),
+            dirEntry ("Korvel.component/Contents"),
+            fileEntry ("Korvel.component/Contents/Resources/presets.txt", "x") },
+          { "Korvel.component in the archive is not version 1.4.2" } },
+        { "the VST3 an empty folder",
+          "Korvel",
+          vst3Path,
+          { dirEntry ("Korvel.vst3") },
+          { "Korvel.vst3 in the archive is not version 1.4.2", "VST3 install failed: Korvel.vst3" } },
+        { "the VST3 a plain file",
+          "Korvel",
+          vst3Path,
+          { fileEntry ("Korvel.vst3", "not a bundle\n") },
+          { "Korvel.vst3 in the archive is not a folder", "VST3 install failed: Korvel.vst3" } },
+        { "the VST3 refused by ditto",
+          "Korvel",
+          vst3Path,
+          plus (bundleEntries ("Korvel.vst3", "1.4.2"), fileEntry ("../escaped.txt", "x")),
+          { "ditto: refused: ../escaped.txt: outside the destination", "VST3 install failed: Korvel.vst3" } },
+        { "the app an empty folder",
+          "Ledra",
+          appPath,
+          { dirEntry ("Orvo Ledra.app") },
+          { "Orvo Ledra.app in the archive is not version 1.3.0" } },
+        { "the app a link to another app",
+          "Ledra",
+          appPath,
+          plus (bundleEntries ("Other.app", "1.3.0"), linkEntry ("Orvo Ledra.app", "Other.app")),
+          { "Orvo Ledra.app in the archive is not a folder" } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore();
+        replaceArchive (c.sitePath, zipOf (c.entries));
+        install (c.key);
+
+        const auto log = logOf (c.key);
+        EXPECT_TRUE (item (c.key).failed) << log;
+        EXPECT_EQ (hub->statusMessage, installflow::finished (item (c.key), false));
+        EXPECT_FALSE (log.contains ("Installed")) << log;
+
+        for (auto& line : c.log)
+            EXPECT_TRUE (log.contains (line + "\r\n")) << line << "\n" << log;
+
+        // The Audio Unit goes in before the VST3 step; the VST3 and the app stay as they were.
+        const auto newAu = bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
+        EXPECT_EQ (bundles::digest (au), c.sitePath == vst3Path ? newAu : oldAu);
+        EXPECT_EQ (bundles::digest (vst3), oldVst3);
+        EXPECT_EQ (bundles::digest (app), oldApp);
+
+        for (auto bundle : { au, vst3, app })
+            EXPECT_FALSE (bundle.isSymbolicLink()) << bundle.getFullPathName();
+
+        EXPECT_EQ (bundles::digest (halvern), halvernDigest);
+
+        for (auto folder : { locations::componentsFolder(), locations::vst3Folder(), locations::applicationsFolder() })
+            EXPECT_EQ (hiddenEntries (folder), 0) << folder.getFullPathName();
+    }
+}
+
+// Folders and files an archive marks writable for everyone are installed writable by their owner
+// alone, so no other account of the computer can change the plugin's code.
+TEST_F (InstallFaults, NoInstalledFileIsWritableByOtherAccounts)
+{
+    startHub();
+
+    struct Case
+    {
+        const char* key;
+        juce::String sitePath;
+        juce::String bundle;
+        juce::String version;
+        juce::File installed;
+    };
+
+    const Case cases[] = {
+        { "Korvel", "Korvel/1.4.2/Korvel.component.zip", "Korvel.component", "1.4.2", au },
+        { "Korvel", "Korvel/1.4.2/Korvel.vst3.zip", "Korvel.vst3", "1.4.2", vst3 },
+        { "Ledra", "Ledra/1.3.0/Orvo Ledra.app.zip", "Orvo Ledra.app", "1.3.0", app },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.bundle);
+        restore();
+        replaceArchive (c.sitePath, zipOf (bundleEntries (c.bundle, c.version, 0777, 0666, 0777)));
+        install (c.key);
+        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+
+        // The owner keeps what it had; only the group's and the others' write bits go.
+        juce::StringArray modes;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (
+                 c.installed, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+        {
+            struct stat st
+            {
+            };
+            ::lstat (entry.getFile().getFullPathName().toRawUTF8(), &st);
+            modes.add (entry.getFile().getRelativePathFrom (c.installed) + " " +
+                       juce::String::formatted ("%o", static_cast<unsigned> (st.st_mode & 07777)));
+        }
+
+        struct stat top
+        {
+        };
+        ::lstat (c.installed.getFullPathName().toRawUTF8(), &top);
+        modes.add (". " + juce::String::formatted ("%o", static_cast<unsigned> (top.st_mode & 07777)));
+        modes.sort (false);
+
+        const auto stem = c.bundle.upToLastOccurrenceOf (".", false, false);
+        auto expected = juce::StringArray (". 755",
+                                           "Contents 755",
+                                           "Contents/Info.plist 644",
+                                           "Contents/MacOS 755",
+                                           "Contents/Resources 755",
+                                           "Contents/Resources/presets.txt 644");
+        expected.add ("Contents/MacOS/" + stem + " 755");
+        expected.sort (false);
+        EXPECT_EQ (modes.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    }
+}
+
 // --- A disk that fills ----------------------------------------------------------------------------
 
 // A small file system mounted over one of the plug-in folders, so the copy of a bundle larger than
@@ -640,10 +870,11 @@ TEST_F (DiskFull, TheInstalledBundleStaysAndNoPartialCopyIsLeft)
         EXPECT_EQ (hiddenEntries (c.folder), 0);
         EXPECT_EQ (c.folder.getBytesFreeOnVolume(), free);
 
-        // Logic loads the Audio Unit: when that copy fails, the update failed.
+        // Either copy failing fails the update; the Audio Unit stays old when its own copy fails.
+        EXPECT_TRUE (item ("Korvel").failed);
+
         if (c.installed == au)
         {
-            EXPECT_TRUE (item ("Korvel").failed);
             EXPECT_EQ (item ("Korvel").installedVersion, "1.4.0");
         }
 
@@ -789,6 +1020,21 @@ TEST_F (SmallTmp, NoRunLeavesItsFolderOrItsDownloadBehind)
         { "a run that succeeds", [] {}, 0, false, false },
         { "the AU missing on the site", [&] { site.getChildFile (auPath).deleteFile(); }, 0, false, true },
         { "the VST3 missing on the site", [&] { site.getChildFile (vst3Path).deleteFile(); }, 0, false, true },
+        { "ditto refusing the AU",
+          [&] { replaceArchive (auPath, zipOf ({ fileEntry ("../escaped.txt", "x") })); },
+          0,
+          false,
+          true },
+        { "the AU an empty folder",
+          [&] { replaceArchive (auPath, zipOf ({ dirEntry ("Korvel.component") })); },
+          0,
+          false,
+          true },
+        { "the VST3 a plain file",
+          [&] { replaceArchive (vst3Path, zipOf ({ fileEntry ("Korvel.vst3", "x") })); },
+          0,
+          false,
+          true },
         { "SIGTERM to the script", stallAu, SIGTERM, false, true },
         { "SIGHUP to the script", stallAu, SIGHUP, false, true },
         { "SIGTERM to the script and all it started", stallAu, SIGTERM, true, true },
@@ -1006,14 +1252,15 @@ TEST_F (InstallFaults, ASwitchThatFailsKeepsTheInstalledBundle)
         EXPECT_EQ (bundles::digest (asideOf (c.target)), c.leftAside ? old : "(absent)");
         EXPECT_EQ (hiddenEntries (c.target.getParentDirectory()), c.leftAside ? 1 : 0);
 
-        // The Audio Unit and the app decide the install; a VST3 that stays old does not.
-        const bool decides = c.target != vst3;
-        EXPECT_EQ (item (c.key).failed, decides) << logOf (c.key);
+        // Any bundle that stays old fails the install; the Audio Unit goes in before a VST3 that
+        // does not.
+        EXPECT_TRUE (item (c.key).failed) << logOf (c.key);
 
         if (c.target == vst3)
         {
             EXPECT_EQ (bundles::digest (au), bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")))
                 << logOf (c.key);
+            EXPECT_TRUE (logOf (c.key).endsWith ("VST3 install failed: Korvel.vst3\r\n")) << logOf (c.key);
         }
 
         // The fault gone, the next install puts back what waits aside and switches the new one in.
