@@ -133,6 +133,7 @@ class InstallFaults : public PublishedSiteTest
 protected:
     juce::File au, vst3, app;
     juce::String oldAu, oldVst3, oldApp;
+    int archivesMade = 0;
 
     void SetUp() override
     {
@@ -220,8 +221,6 @@ protected:
         refetch();
         hub->scan();
     }
-
-    int archivesMade = 0;
 
     void install (const char* key, int timeoutMs = 60000)
     {
@@ -740,24 +739,21 @@ TEST_F (InstallFaults, NoInstalledFileIsWritableByOtherAccounts)
         EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
 
         // The owner keeps what it had; only the group's and the others' write bits go.
-        juce::StringArray modes;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (
-                 c.installed, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+        auto modeOf = [] (const juce::File& f)
         {
             struct stat st
             {
             };
-            ::lstat (entry.getFile().getFullPathName().toRawUTF8(), &st);
-            modes.add (entry.getFile().getRelativePathFrom (c.installed) + " " +
-                       juce::String::formatted ("%o", static_cast<unsigned> (st.st_mode & 07777)));
-        }
-
-        struct stat top
-        {
+            ::lstat (f.getFullPathName().toRawUTF8(), &st);
+            return juce::String::formatted ("%o", static_cast<unsigned> (st.st_mode & 07777));
         };
-        ::lstat (c.installed.getFullPathName().toRawUTF8(), &top);
-        modes.add (". " + juce::String::formatted ("%o", static_cast<unsigned> (top.st_mode & 07777)));
+
+        juce::StringArray modes (". " + modeOf (c.installed));
+
+        for (const auto& entry : juce::RangedDirectoryIterator (
+                 c.installed, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+            modes.add (entry.getFile().getRelativePathFrom (c.installed) + " " + modeOf (entry.getFile()));
+
         modes.sort (false);
 
         const auto stem = c.bundle.upToLastOccurrenceOf (".", false, false);
@@ -957,14 +953,11 @@ TEST_F (SmallTmp, AnEndlessBodyStopsAtTheArchivesSizeAndLeavesNothing)
                 return r;
             });
 
-        // What the script may hold at most: each archive it fetches, at its size.
-        juce::int64 archives = 0;
-
-        for (auto* archive : { "Korvel/1.4.2/Korvel.component.zip", "Korvel/1.4.2/Korvel.vst3.zip" })
-            archives += juce::String (c.key) == "Korvel" ? site.getChildFile (archive).getSize() : 0;
-
-        if (juce::String (c.key) == "Ledra")
-            archives = site.getChildFile (c.path).getSize();
+        // What the script may hold at most: the archives it fetches, at their sizes.
+        const auto archives = juce::String (c.key) == "Ledra"
+                                  ? site.getChildFile (c.path).getSize()
+                                  : site.getChildFile ("Korvel/1.4.2/Korvel.component.zip").getSize() +
+                                        site.getChildFile ("Korvel/1.4.2/Korvel.vst3.zip").getSize();
 
         const auto started = juce::Time::getMillisecondCounterHiRes();
         PeakUse peak;
