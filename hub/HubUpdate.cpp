@@ -23,7 +23,7 @@ juce::String script (const juce::String& bundleId, const juce::String& sha256, c
     line ("STATUS=\"$1\"; URL=\"$2\"; SIZE=\"$3\"; PID=\"$4\"; APP=\"$5\"; VERSION=\"$6\"; RUNNING=\"$7\"");
     line ("echo running > \"$STATUS\"");
     line ("T=$(mktemp -d /tmp/orvohub.XXXXXX)");
-    line ("curl -fsSL \"$URL\" -o \"$T/h.zip\" & CP=$!");
+    line (downloadCommand ("\"$URL\"", "$SIZE", "\"$T/h.zip\"") + " & CP=$!");
     line ("while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$T/h.zip\" 2>/dev/null || echo 0); [ \"$SIZE\" -gt 0 ] "
           "&& echo \"[ $((S*95/SIZE))%]\"; sleep 0.4; done");
     line ("wait $CP || " + failed);

@@ -37,6 +37,21 @@ juce::String checksumLine (const juce::String& file, const juce::String& url, co
            " ] || { echo \"Checksum failed: \"" + shellQuote (url) + "; exit 1; }\n";
 }
 
+// What an unpacked bundle must be before it replaces the installed one, as a bash condition that
+// says what is wrong when it does not hold: a folder (not a link or a file) whose Info.plist gives
+// the site's version. Every check of a bundle before its switch joins this one.
+juce::String bundleChecks (const juce::String& bundle, const juce::String& version)
+{
+    return "bundle " + bundle + " " + shellQuote (version);
+}
+
+// The checked bundle, writable by its owner alone before it is copied in, so that no other account
+// on the computer can change the code it installs.
+juce::String checkedAndLocked (const juce::String& bundle, const juce::String& version)
+{
+    return bundleChecks (bundle, version) + " && chmod -R go-w " + bundle;
+}
+
 BundleSwitch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
 {
     const auto stem = "\"" + folderVar + "/." + bundleName + ".orvo-new.\"";
@@ -54,6 +69,18 @@ juce::String switchLine (const BundleSwitch& s, const juce::String& source, cons
            putBack (s) + "; " + fail + "; fi";
 }
 
+juce::String downloadCommand (const juce::String& url, const juce::String& size, const juce::String& file)
+{
+    // curl before 8.4 keeps to --max-filesize only when the site announces the size; the file-size
+    // limit stops a body that does not, its write failing (the signal ignored) rather than curl
+    // dying, so curl says what happened.
+    const auto cap = "[ \"" + size + "\" -gt 0 ] && ulimit -f $(( " + size + " / 1024 + 1 )); trap '' XFSZ";
+    const auto maxSize = "$(( " + size + " > 0 ? " + size + " : 0 ))";
+    const juce::String limits = "--globoff --connect-timeout 30 --speed-limit 1024 "
+                                "--speed-time \"${ORVO_STALL_SECONDS:-60}\" --max-filesize ";
+    return "( " + cap + "; exec curl -fsSL " + limits + maxSize + " " + url + " -o " + file + " )";
+}
+
 juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle)
 {
     juce::String s;
@@ -61,11 +88,25 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
 
     line ("#!/bin/bash");
     line ("T=$(mktemp -d /tmp/orvo.XXXXXX)");
+    // However the script ends, its download stops and its folder goes.
+    line ("trap 'kill $(jobs -p) 2>/dev/null; rm -rf \"$T\"' EXIT");
     line ("get() {  # url size file base span");
-    line ("  curl -fsSL \"$1\" -o \"$3\" & CP=$!");
+    line ("  " + downloadCommand ("\"$1\"", "$2", "\"$3\"") + " & CP=$!");
     line ("  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$3\" 2>/dev/null || echo 0); [ \"$2\" -gt 0 ] && "
           "echo \"[ $(( $4 + S * $5 / $2 ))%]\"; sleep 0.4; done");
     line ("  wait $CP || { echo \"Download failed: $1\"; exit 1; }");
+    line ("}");
+    // The Info.plist is read as text, on one line, as the scan reads XML: the last version key's
+    // string; a binary property list has none.
+    const juce::String readVersion =
+        "LC_ALL=C tr '\\t\\r\\n' '   ' < \"$p\" | "
+        "LC_ALL=C sed -n 's/.*<key>CFBundleShortVersionString<\\/key> *<string>\\([^<]*\\)<\\/string>.*/\\1/p'";
+    line ("bundle() {  # folder version");
+    line ("  local p=\"$1/Contents/Info.plist\" v=");
+    line ("  [ -d \"$1\" ] && [ ! -L \"$1\" ] || { echo \"${1##*/} in the archive is not a folder\"; return 1; }");
+    line ("  [ ! -L \"$1/Contents\" ] && [ -f \"$p\" ] && [ ! -L \"$p\" ] && v=$(" + readVersion + ")");
+    line ("  [ -n \"$2\" ] && [ \"$v\" = \"$2\" ] || { echo \"${1##*/} in the archive is not version $2\"; "
+          "return 1; }");
     line ("}");
 
     if (item.kind != "app")
@@ -87,13 +128,20 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
         line ("C=\"$HOME/Library/Audio/Plug-Ins/Components\"; V=\"$HOME/Library/Audio/Plug-Ins/VST3\"; mkdir -p \"$C\" "
               "\"$V\"");
         line ("ditto -x -k \"$T/au.zip\" \"$T/x\" || exit 1");
+        line (checkedAndLocked ("\"$T/x/" + component + "\"", remote.version) + " || exit 1");
         line (switchLine (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
 
+        // The VST3 goes in after the Audio Unit, which stays in whatever becomes of the VST3; a
+        // VST3 that does not go in fails the run once the Audio Units are rescanned.
         if (hasVst3)
-            line ("ditto -x -k \"$T/v3.zip\" \"$T/y\" && { " +
-                  switchLine (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }");
+            line ("ditto -x -k \"$T/v3.zip\" \"$T/y\" && " +
+                  checkedAndLocked ("\"$T/y/" + vst3 + "\"", remote.version) + " && { " +
+                  switchLine (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }; V3=$?");
 
         line ("killall -9 AudioComponentRegistrar >/dev/null 2>&1");
+
+        if (hasVst3)
+            line ("[ \"$V3\" = 0 ] || { echo \"VST3 install failed: " + vst3 + "\"; exit 1; }");
     }
     else
     {
@@ -107,6 +155,7 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
         line ("get " + shellQuote (remote.app) + " " + juce::String (remote.appSize) + " \"$T/a.zip\" 0 90");
         s << checksumLine ("\"$T/a.zip\"", remote.app, remote.appSha256);
         line ("ditto -x -k \"$T/a.zip\" \"$T/x\" || exit 1");
+        line (checkedAndLocked ("\"$T/x/" + item.title + ".app\"", remote.version) + " || exit 1");
         line ("mkdir -p \"$HOME/Applications\"");
         line (switchLine (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));
     }

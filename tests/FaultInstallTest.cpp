@@ -1,20 +1,86 @@
 #include "hub/InstallFlow.h"
 #include "hub/ShellQuote.h"
 #include "support/Overlay.h"
+#include "support/PrivateTmp.h"
+#include "support/Processes.h"
 #include "support/PublishedSite.h"
 #include "support/SelfUpdate.h"
 
+#include <atomic>
+#include <cstdio>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 // Installs that go wrong on the way, through the hub against a published loopback site: a disk
-// that fills during the copy, downloads that break, archives built to escape the job's folder,
-// archives that are not the ones the manifest names, and switches whose renames or swap fail.
-// Whatever happens, the installed bundles stay as they were and nothing is left beside them but,
-// when even the move back fails, the installed bundle waiting for the next run.
+// that fills during the copy, downloads that break, stall or never end, archives built to escape
+// the job's folder, archives that are not the ones the manifest names or hold no real bundle, and
+// switches whose renames or swap fail. Whatever happens, the installed bundles stay as they were,
+// nothing is left beside them but, when even the move back fails, the installed bundle waiting for
+// the next run, and nothing is left in /tmp.
 namespace
 {
 using Reply = LoopbackServer::Reply;
+
+// Sets an environment variable for the life of the object; the hub's jobs inherit it.
+class ScopedEnv final
+{
+public:
+    ScopedEnv (const char* name, const juce::String& value)
+        : key (name), old (std::getenv (name) != nullptr ? std::getenv (name) : ""), had (std::getenv (name) != nullptr)
+    {
+        ::setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnv()
+    {
+        if (had)
+            ::setenv (key.toRawUTF8(), old.toRawUTF8(), 1);
+        else
+            ::unsetenv (key.toRawUTF8());
+    }
+
+private:
+    juce::String key, old;
+    bool had;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEnv)
+};
+
+// Entries for hostile-zip.py.
+juce::String dirEntry (const juce::String& name, int mode = 0755)
+{
+    return "{\"kind\": \"dir\", \"name\": " + juce::JSON::toString (name) + ", \"mode\": " + juce::String (mode) + "}";
+}
+
+juce::String fileEntry (const juce::String& name, const juce::String& data, int mode = 0644)
+{
+    return "{\"kind\": \"file\", \"name\": " + juce::JSON::toString (name) +
+           ", \"data\": " + juce::JSON::toString (data) + ", \"mode\": " + juce::String (mode) + "}";
+}
+
+juce::String linkEntry (const juce::String& name, const juce::String& target)
+{
+    return "{\"kind\": \"link\", \"name\": " + juce::JSON::toString (name) +
+           ", \"data\": " + juce::JSON::toString (target) + "}";
+}
+
+// A bundle's entries, its folders and files with the modes given.
+juce::StringArray bundleEntries (const juce::String& bundle,
+                                 const juce::String& version,
+                                 int dirMode = 0755,
+                                 int fileMode = 0644,
+                                 int exeMode = 0755)
+{
+    const auto stem = bundle.upToLastOccurrenceOf (".", false, false);
+    return { dirEntry (bundle, dirMode),
+             dirEntry (bundle + "/Contents", dirMode),
+             fileEntry (bundle + "/Contents/Info.plist", bundles::plist (version, stem), fileMode),
+             dirEntry (bundle + "/Contents/MacOS", dirMode),
+             fileEntry (bundle + "/Contents/MacOS/" + stem, "#!/bin/sh\necho " + stem + "\n", exeMode),
+             dirEntry (bundle + "/Contents/Resources", dirMode),
+             fileEntry (bundle + "/Contents/Resources/presets.txt", "version " + version + "\n", fileMode) };
+}
 
 juce::String output (const juce::StringArray& args)
 {
@@ -67,6 +133,7 @@ class InstallFaults : public PublishedSiteTest
 protected:
     juce::File au, vst3, app;
     juce::String oldAu, oldVst3, oldApp;
+    int archivesMade = 0;
 
     void SetUp() override
     {
@@ -127,11 +194,39 @@ protected:
         ASSERT_TRUE (hub->manifestOk);
     }
 
-    void install (const char* key)
+    // An archive holding these entries, as hostile-zip.py writes them.
+    juce::File zipOf (const juce::StringArray& entries)
+    {
+        const auto list = work.getChildFile ("entries.json");
+        const auto zip = work.getChildFile ("made-" + juce::String (++archivesMade) + ".zip");
+        list.replaceWithText ("[" + entries.joinIntoString (", ") + "]");
+        EXPECT_EQ (runCommand ({ "python3",
+                                 juce::String (ORVO_TEST_SOURCE_DIR) + "/support/hostile-zip.py",
+                                 zip.getFullPathName(),
+                                 list.getFullPathName() }),
+                   "");
+        return zip;
+    }
+
+    // The installed bundles as SetUp made them, the site as published.
+    void restore()
+    {
+        for (auto [bundle, from] : { std::pair (au, "1.4.0"), std::pair (vst3, "1.4.0"), std::pair (app, "1.2.0") })
+        {
+            bundle.deleteRecursively();
+            bundles::make (bundle, from, bundle == au ? 5 : 0);
+        }
+
+        publish();
+        refetch();
+        hub->scan();
+    }
+
+    void install (const char* key, int timeoutMs = 60000)
     {
         messages.clear();
         hub->updateItem (item (key));
-        waitForJobs();
+        waitForJobs (timeoutMs);
     }
 
     void expectFailedWithNothingChanged (const char* key)
@@ -237,6 +332,101 @@ TEST_F (InstallFaults, ABrokenDownloadFailsTheItemBeforeAnythingIsUnpacked)
     install ("Korvel");
     EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
     EXPECT_EQ (item ("Korvel").installedVersion, "1.4.2");
+}
+
+// A site that sends an archive so slowly that it never arrives, or never answers at all: curl's
+// stall limit ends the download, here shortened from its minute.
+TEST_F (InstallFaults, AStalledDownloadEndsAtTheStallLimit)
+{
+    ScopedEnv stall ("ORVO_STALL_SECONDS", "2");
+    startHub();
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String path;
+        bool trickle; // else the site never answers
+    };
+
+    const Case cases[] = {
+        { "the AU, one byte each half second", "Korvel", "Korvel/1.4.2/Korvel.component.zip", true },
+        { "the VST3, one byte each half second", "Korvel", "Korvel/1.4.2/Korvel.vst3.zip", true },
+        { "the app, one byte each half second", "Ledra", "Ledra/1.3.0/Orvo Ledra.app.zip", true },
+        { "the AU, never an answer", "Korvel", "Korvel/1.4.2/Korvel.component.zip", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAnswer (
+            [&] (const juce::String& path) -> std::optional<Reply>
+            {
+                if (juce::URL::removeEscapeChars (path) != "/" + c.path)
+                    return std::nullopt;
+
+                if (!c.trickle)
+                    return Reply::ofKind (Reply::Kind::stall);
+
+                auto r = bytesOf (site.getChildFile (c.path));
+                r.trickleMs = 500;
+                return r;
+            });
+
+        install (c.key, 30000);
+        expectFailedWithNothingChanged (c.key);
+        EXPECT_TRUE (logOf (c.key).contains ("curl: (28)")) << logOf (c.key);
+        EXPECT_TRUE (logOf (c.key).contains ("Download failed: " + urlOf (c.path))) << logOf (c.key);
+    }
+}
+
+// A site may name its archives with brackets and braces; curl takes them as written, one request
+// each, not as patterns of several.
+TEST_F (InstallFaults, AUrlWithBracketsIsFetchedAsWritten)
+{
+    startHub();
+
+    struct Case
+    {
+        const char* key;
+        juce::String field;
+        juce::String path;
+    };
+
+    const Case cases[] = {
+        { "Korvel", "au", "Korvel/1.4.2/Korvel.component.zip" },
+        { "Korvel", "vst3", "Korvel/1.4.2/Korvel.vst3.zip" },
+        { "Ledra", "app", "Ledra/1.3.0/Orvo Ledra.app.zip" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        restore();
+        const auto odd = c.path.replace (".zip", "[1-3]{a,b}.zip");
+        ASSERT_TRUE (site.getChildFile (c.path).copyFileTo (site.getChildFile (odd)));
+
+        const auto manifestFile = site.getChildFile ("manifest.json");
+        auto manifest = juce::JSON::parse (manifestFile.loadFileAsString());
+        manifest["items"][c.key].getDynamicObject()->setProperty (c.field, odd.replace (" ", "%20"));
+        manifestFile.replaceWithText (juce::JSON::toString (manifest), false, false, "\n");
+        refetch();
+        const auto before = server->requests().size();
+
+        install (c.key);
+        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+        EXPECT_EQ (item (c.key).installedVersion, item (c.key).remoteVersion);
+
+        juce::StringArray archives;
+        const auto requests = server->requests();
+
+        for (int i = before; i < requests.size(); ++i)
+            if (const auto path = juce::URL::removeEscapeChars (requests[i]);
+                path.startsWith ("/" + c.path.dropLastCharacters (4)))
+                archives.add (path);
+
+        EXPECT_EQ (archives, juce::StringArray ("/" + odd));
+    }
 }
 
 // --- Archives that are not the ones the manifest names ------------------------------------------
@@ -403,6 +593,182 @@ TEST_F (InstallFaults, ABundlesOwnRelativeLinksSurviveAnInstall)
     }
 }
 
+// --- Archives that hold no real bundle -----------------------------------------------------------
+
+// Archives the site could serve from a bad upload: the bundle an empty folder, a plain file, a
+// link into another plugin's bundle, or a bundle of another version. None of them replaces the
+// installed bundle. A VST3 that does not go in fails the item as well, once the Audio Unit is in.
+TEST_F (InstallFaults, OnlyARealBundleOfTheSitesVersionReplacesTheInstalledOne)
+{
+    // Another plugin, installed; the link case points into it.
+    const auto halvern = bundles::make (locations::componentsFolder().getChildFile ("Halvern.component"), "1.4.2", 3);
+    const auto halvernDigest = bundles::digest (halvern);
+    startHub();
+
+    const juce::String auPath = "Korvel/1.4.2/Korvel.component.zip";
+    const juce::String vst3Path = "Korvel/1.4.2/Korvel.vst3.zip";
+    const juce::String appPath = "Ledra/1.3.0/Orvo Ledra.app.zip";
+    auto plus = [] (juce::StringArray a, const juce::String& more)
+    {
+        a.add (more);
+        return a;
+    };
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String sitePath;
+        juce::StringArray entries;
+        juce::StringArray log; // lines the log holds
+    };
+
+    const Case cases[] = {
+        { "the AU an empty folder",
+          "Korvel",
+          auPath,
+          { dirEntry ("Korvel.component") },
+          { "Korvel.component in the archive is not version 1.4.2" } },
+        { "the AU a plain file",
+          "Korvel",
+          auPath,
+          { fileEntry ("Korvel.component", "not a bundle\n") },
+          { "Korvel.component in the archive is not a folder" } },
+        { "the AU a link into another plugin's bundle",
+          "Korvel",
+          auPath,
+          plus (bundleEntries ("Halvern.component", "1.4.2"), linkEntry ("Korvel.component", "Halvern.component")),
+          { "Korvel.component in the archive is not a folder" } },
+        { "the AU of another version",
+          "Korvel",
+          auPath,
+          bundleEntries ("Korvel.component", "1.4.1"),
+          { "Korvel.component in the archive is not version 1.4.2" } },
+        { "the AU without its Info.plist",
+          "Korvel",
+          auPath,
+          { dirEntry ("Korvel.component"),
+            dirEntry ("Korvel.component/Contents"),
+            fileEntry ("Korvel.component/Contents/Resources/presets.txt", "x") },
+          { "Korvel.component in the archive is not version 1.4.2" } },
+        { "the VST3 an empty folder",
+          "Korvel",
+          vst3Path,
+          { dirEntry ("Korvel.vst3") },
+          { "Korvel.vst3 in the archive is not version 1.4.2", "VST3 install failed: Korvel.vst3" } },
+        { "the VST3 a plain file",
+          "Korvel",
+          vst3Path,
+          { fileEntry ("Korvel.vst3", "not a bundle\n") },
+          { "Korvel.vst3 in the archive is not a folder", "VST3 install failed: Korvel.vst3" } },
+        { "the VST3 refused by ditto",
+          "Korvel",
+          vst3Path,
+          plus (bundleEntries ("Korvel.vst3", "1.4.2"), fileEntry ("../escaped.txt", "x")),
+          { "ditto: refused: ../escaped.txt: outside the destination", "VST3 install failed: Korvel.vst3" } },
+        { "the app an empty folder",
+          "Ledra",
+          appPath,
+          { dirEntry ("Orvo Ledra.app") },
+          { "Orvo Ledra.app in the archive is not version 1.3.0" } },
+        { "the app a link to another app",
+          "Ledra",
+          appPath,
+          plus (bundleEntries ("Other.app", "1.3.0"), linkEntry ("Orvo Ledra.app", "Other.app")),
+          { "Orvo Ledra.app in the archive is not a folder" } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore();
+        replaceArchive (c.sitePath, zipOf (c.entries));
+        install (c.key);
+
+        const auto log = logOf (c.key);
+        EXPECT_TRUE (item (c.key).failed) << log;
+        EXPECT_EQ (hub->statusMessage, installflow::finished (item (c.key), false));
+        EXPECT_FALSE (log.contains ("Installed")) << log;
+
+        for (auto& line : c.log)
+            EXPECT_TRUE (log.contains (line + "\r\n")) << line << "\n" << log;
+
+        // The Audio Unit goes in before the VST3 step; the VST3 and the app stay as they were.
+        const auto newAu = bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
+        EXPECT_EQ (bundles::digest (au), c.sitePath == vst3Path ? newAu : oldAu);
+        EXPECT_EQ (bundles::digest (vst3), oldVst3);
+        EXPECT_EQ (bundles::digest (app), oldApp);
+
+        for (auto bundle : { au, vst3, app })
+            EXPECT_FALSE (bundle.isSymbolicLink()) << bundle.getFullPathName();
+
+        EXPECT_EQ (bundles::digest (halvern), halvernDigest);
+
+        for (auto folder : { locations::componentsFolder(), locations::vst3Folder(), locations::applicationsFolder() })
+            EXPECT_EQ (hiddenEntries (folder), 0) << folder.getFullPathName();
+    }
+}
+
+// Folders and files an archive marks writable for everyone are installed writable by their owner
+// alone, so no other account of the computer can change the plugin's code.
+TEST_F (InstallFaults, NoInstalledFileIsWritableByOtherAccounts)
+{
+    startHub();
+
+    struct Case
+    {
+        const char* key;
+        juce::String sitePath;
+        juce::String bundle;
+        juce::String version;
+        juce::File installed;
+    };
+
+    const Case cases[] = {
+        { "Korvel", "Korvel/1.4.2/Korvel.component.zip", "Korvel.component", "1.4.2", au },
+        { "Korvel", "Korvel/1.4.2/Korvel.vst3.zip", "Korvel.vst3", "1.4.2", vst3 },
+        { "Ledra", "Ledra/1.3.0/Orvo Ledra.app.zip", "Orvo Ledra.app", "1.3.0", app },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.bundle);
+        restore();
+        replaceArchive (c.sitePath, zipOf (bundleEntries (c.bundle, c.version, 0777, 0666, 0777)));
+        install (c.key);
+        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+
+        // The owner keeps what it had; only the group's and the others' write bits go.
+        auto modeOf = [] (const juce::File& f)
+        {
+            struct stat st
+            {
+            };
+            ::lstat (f.getFullPathName().toRawUTF8(), &st);
+            return juce::String::formatted ("%o", static_cast<unsigned> (st.st_mode & 07777));
+        };
+
+        juce::StringArray modes (". " + modeOf (c.installed));
+
+        for (const auto& entry : juce::RangedDirectoryIterator (
+                 c.installed, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+            modes.add (entry.getFile().getRelativePathFrom (c.installed) + " " + modeOf (entry.getFile()));
+
+        modes.sort (false);
+
+        const auto stem = c.bundle.upToLastOccurrenceOf (".", false, false);
+        auto expected = juce::StringArray (". 755",
+                                           "Contents 755",
+                                           "Contents/Info.plist 644",
+                                           "Contents/MacOS 755",
+                                           "Contents/Resources 755",
+                                           "Contents/Resources/presets.txt 644");
+        expected.add ("Contents/MacOS/" + stem + " 755");
+        expected.sort (false);
+        EXPECT_EQ (modes.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    }
+}
+
 // --- A disk that fills ----------------------------------------------------------------------------
 
 // A small file system mounted over one of the plug-in folders, so the copy of a bundle larger than
@@ -500,14 +866,228 @@ TEST_F (DiskFull, TheInstalledBundleStaysAndNoPartialCopyIsLeft)
         EXPECT_EQ (hiddenEntries (c.folder), 0);
         EXPECT_EQ (c.folder.getBytesFreeOnVolume(), free);
 
-        // Logic loads the Audio Unit: when that copy fails, the update failed.
+        // Either copy failing fails the update; the Audio Unit stays old when its own copy fails.
+        EXPECT_TRUE (item ("Korvel").failed);
+
         if (c.installed == au)
         {
-            EXPECT_TRUE (item ("Korvel").failed);
             EXPECT_EQ (item ("Korvel").installedVersion, "1.4.0");
         }
 
         unmount();
+    }
+}
+
+// --- A small /tmp ---------------------------------------------------------------------------------
+
+// The scripts' /tmp is a small file system of the test's own, so a download can fill it and what
+// a run leaves there can be listed.
+class SmallTmp : public InstallFaults
+{
+protected:
+    static constexpr juce::int64 tmpBytes = 64 * 1024 * 1024;
+    procs::Subreaper subreaper;
+    PrivateTmp tmp;
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a /tmp of its own needs root";
+
+        InstallFaults::SetUp();
+
+        if (const auto why = tmp.mount (tmpBytes, { home.path(), work }); why.isNotEmpty())
+            GTEST_SKIP() << "no /tmp of its own: " << why;
+    }
+
+    void TearDown() override
+    {
+        hub.reset();
+        server.reset();
+        tmp.release();
+        InstallFaults::TearDown();
+        procs::reapStrays();
+    }
+
+    juce::String scriptOf (const char* key) const
+    {
+        return locations::hubFolder().getChildFile ("install-" + juce::String (key) + ".sh").getFullPathName();
+    }
+};
+
+// A body without end, or one that announces more than the manifest's size: the download stops at
+// that size and the run leaves nothing in /tmp, so the disk is as free as before.
+TEST_F (SmallTmp, AnEndlessBodyStopsAtTheArchivesSizeAndLeavesNothing)
+{
+    startHub();
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String path;
+        bool announced; // a Content-Length past the size, else a body without end
+    };
+
+    const Case cases[] = {
+        { "the AU without end", "Korvel", "Korvel/1.4.2/Korvel.component.zip", false },
+        { "the VST3 without end", "Korvel", "Korvel/1.4.2/Korvel.vst3.zip", false },
+        { "the app without end", "Ledra", "Ledra/1.3.0/Orvo Ledra.app.zip", false },
+        { "the AU announcing 16 MiB more", "Korvel", "Korvel/1.4.2/Korvel.component.zip", true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAnswer (
+            [&] (const juce::String& path) -> std::optional<Reply>
+            {
+                if (juce::URL::removeEscapeChars (path) != "/" + c.path)
+                    return std::nullopt;
+
+                if (!c.announced)
+                    return Reply::ofKind (Reply::Kind::endless);
+
+                auto r = bytesOf (site.getChildFile (c.path));
+                r.body.setSize (r.body.getSize() + 16 * 1024 * 1024, true);
+                return r;
+            });
+
+        // What the script may hold at most: the archives it fetches, at their sizes.
+        const auto archives = juce::String (c.key) == "Ledra"
+                                  ? site.getChildFile (c.path).getSize()
+                                  : site.getChildFile ("Korvel/1.4.2/Korvel.component.zip").getSize() +
+                                        site.getChildFile ("Korvel/1.4.2/Korvel.vst3.zip").getSize();
+
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        PeakUse peak;
+        install (c.key);
+        const auto most = peak.finish() - tmp.usedAtStart();
+        std::printf ("%s: stopped after %.0f ms, at most %lld bytes in /tmp (the archives: %lld)\n",
+                     c.name,
+                     juce::Time::getMillisecondCounterHiRes() - started,
+                     static_cast<long long> (most),
+                     static_cast<long long> (archives));
+
+        expectFailedWithNothingChanged (c.key);
+        EXPECT_TRUE (logOf (c.key).contains ("Download failed: " + urlOf (c.path))) << logOf (c.key);
+        EXPECT_LE (most, archives + 64 * 1024);
+        EXPECT_EQ (tmp.leftovers().joinIntoString (" "), "");
+        EXPECT_EQ (PrivateTmp::used(), tmp.usedAtStart());
+        tmp.removeLeftovers();
+    }
+}
+
+// Every way a run ends, well, failed or killed while it downloads: its folder in /tmp goes, and
+// nothing it started goes on.
+TEST_F (SmallTmp, NoRunLeavesItsFolderOrItsDownloadBehind)
+{
+    startHub();
+    const juce::String auPath = "Korvel/1.4.2/Korvel.component.zip";
+    const juce::String vst3Path = "Korvel/1.4.2/Korvel.vst3.zip";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> breakSite;
+        int signal;     // 0: the run ends by itself
+        bool wholeTree; // the signal goes to all the script started too
+        bool fails;
+    };
+
+    const auto stallAu = [&]
+    {
+        setAnswer (
+            [&] (const juce::String& path) -> std::optional<Reply>
+            {
+                if (path != "/" + auPath)
+                    return std::nullopt;
+
+                auto r = Reply::ofKind (Reply::Kind::stall);
+                r.holdMs = 20000;
+                return r;
+            });
+    };
+
+    const Case cases[] = {
+        { "a run that succeeds", [] {}, 0, false, false },
+        { "the AU missing on the site", [&] { site.getChildFile (auPath).deleteFile(); }, 0, false, true },
+        { "the VST3 missing on the site", [&] { site.getChildFile (vst3Path).deleteFile(); }, 0, false, true },
+        { "ditto refusing the AU",
+          [&] { replaceArchive (auPath, zipOf ({ fileEntry ("../escaped.txt", "x") })); },
+          0,
+          false,
+          true },
+        { "the AU an empty folder",
+          [&] { replaceArchive (auPath, zipOf ({ dirEntry ("Korvel.component") })); },
+          0,
+          false,
+          true },
+        { "the VST3 a plain file",
+          [&] { replaceArchive (vst3Path, zipOf ({ fileEntry ("Korvel.vst3", "x") })); },
+          0,
+          false,
+          true },
+        { "SIGTERM to the script", stallAu, SIGTERM, false, true },
+        { "SIGHUP to the script", stallAu, SIGHUP, false, true },
+        { "SIGTERM to the script and all it started", stallAu, SIGTERM, true, true },
+        { "SIGINT to the script and all it started", stallAu, SIGINT, true, true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setAnswer ({});
+        restore();
+        c.breakSite();
+
+        std::vector<int> started;
+        std::atomic<bool> over{ false };
+        std::thread killer (
+            [&]
+            {
+                if (c.signal == 0)
+                    return;
+
+                int script = 0;
+
+                // Once curl runs, the script is in the middle of its download.
+                while (!over)
+                {
+                    if (script == 0)
+                        script = procs::find ({ "/bin/bash", scriptOf ("Korvel") });
+
+                    bool downloading = false;
+
+                    for (auto pid : procs::descendants (script))
+                        downloading = downloading || procs::arguments (pid)[0].endsWith ("curl");
+
+                    if (script != 0 && downloading)
+                        break;
+
+                    juce::Thread::sleep (5);
+                }
+
+                started = procs::descendants (script);
+                ::kill (script, c.signal);
+
+                if (c.wholeTree)
+                    for (auto pid : started)
+                        ::kill (pid, c.signal);
+            });
+
+        install ("Korvel", 40000);
+        over = true;
+        killer.join();
+
+        EXPECT_EQ (item ("Korvel").failed, c.fails) << logOf ("Korvel");
+        EXPECT_EQ (tmp.leftovers().joinIntoString (" "), "") << logOf ("Korvel");
+        EXPECT_TRUE (procs::waitForEnd (started, 5000)) << "still running after the run";
+        tmp.removeLeftovers();
+        EXPECT_EQ (bundles::digest (vst3),
+                   c.fails ? oldVst3 : bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+        EXPECT_EQ (hiddenEntries (locations::componentsFolder()), 0);
+        EXPECT_EQ (hiddenEntries (locations::vst3Folder()), 0);
     }
 }
 
@@ -666,14 +1246,15 @@ TEST_F (InstallFaults, ASwitchThatFailsKeepsTheInstalledBundle)
         EXPECT_EQ (bundles::digest (asideOf (c.target)), c.leftAside ? old : "(absent)");
         EXPECT_EQ (hiddenEntries (c.target.getParentDirectory()), c.leftAside ? 1 : 0);
 
-        // The Audio Unit and the app decide the install; a VST3 that stays old does not.
-        const bool decides = c.target != vst3;
-        EXPECT_EQ (item (c.key).failed, decides) << logOf (c.key);
+        // Any bundle that stays old fails the install; the Audio Unit goes in before a VST3 that
+        // does not.
+        EXPECT_TRUE (item (c.key).failed) << logOf (c.key);
 
         if (c.target == vst3)
         {
             EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")))
                 << logOf (c.key);
+            EXPECT_TRUE (logOf (c.key).endsWith ("VST3 install failed: Korvel.vst3\r\n")) << logOf (c.key);
         }
 
         // The fault gone, the next install puts back what waits aside and switches the new one in.
@@ -711,10 +1292,11 @@ TEST_F (InstallFaults, WithoutTheSwapTheSwitchFallsBackToRenames)
 
 TEST_F (SelfUpdateTest, AHubArchiveWithAnotherHashIsRefusedBeforeUnpacking)
 {
-    // Another build of 1.8.0, signed with the maker's key: only the hash tells it from the release.
+    // Another build of 1.8.0, signed with the maker's key and no larger than the manifest says:
+    // only the hash tells it from the release.
     const auto otherReleases = work.getChildFile ("other-releases");
     const auto otherSite = work.getChildFile ("other-site");
-    bundles::make (otherReleases.getChildFile ("hub/1.8.0/Orvo Hub.app"), "1.8.0", 81);
+    bundles::make (otherReleases.getChildFile ("hub/1.8.0/Orvo Hub.app"), "1.8.0", 79);
     publish (otherReleases, otherSite);
     const auto other = otherSite.getChildFile ("hub/1.8.0/Orvo Hub.app.zip");
     const auto oldDigest = bundles::digest (run.app);
@@ -739,7 +1321,8 @@ TEST_F (SelfUpdateTest, AHubArchiveWithAnotherHashIsRefusedBeforeUnpacking)
     launch();
     ASSERT_TRUE (run.runToEnd());
     EXPECT_EQ (run.statusText(), "done") << run.logText();
-    EXPECT_TRUE (bundles::digest (run.app).contains ("wave80.dat"));
+    EXPECT_TRUE (bundles::digest (run.app).contains ("wave78.dat"));
+    EXPECT_FALSE (bundles::digest (run.app).contains ("wave79.dat"));
 }
 
 // The switch of the hub fails: the old hub is put back before the script reopens it, so there is
@@ -762,4 +1345,69 @@ TEST_F (SelfUpdateTest, AFailedSwitchPutsTheOldHubBackBeforeReopeningIt)
     EXPECT_EQ (run.statusText(), "done") << run.logText();
     EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
     EXPECT_EQ (run.leftBeside(), 0);
+}
+
+// The hub's own archive comes with the same limits: no more than its size, an end to a stall, and
+// its URL as written.
+TEST_F (SelfUpdateTest, TheHubsArchiveIsFetchedWithTheSameLimits)
+{
+    ScopedEnv stall ("ORVO_STALL_SECONDS", "2");
+    const auto archivePath = manifest.hubUrl.fromFirstOccurrenceOf (server->baseUrl(), false, false);
+    const auto odd = archivePath.replace (".zip", "[1-3]{a,b}.zip");
+    ASSERT_TRUE (site.getChildFile (juce::URL::removeEscapeChars (archivePath).substring (1))
+                     .copyFileTo (site.getChildFile (juce::URL::removeEscapeChars (odd).substring (1))));
+
+    struct Case
+    {
+        const char* name;
+        juce::String url;
+        std::function<std::optional<Reply>()> reply; // for the archive's path; none: the site's file
+        const char* status;
+        const char* log;
+    };
+
+    const Case cases[] = {
+        { "a body without end",
+          manifest.hubUrl,
+          []
+          {
+              auto r = Reply::ofKind (Reply::Kind::endless);
+              r.endlessBytes = 64 * 1024 * 1024; // today's script would take it all
+              return r;
+          },
+          "failed",
+          "curl: (23)" },
+        { "one byte each half second",
+          manifest.hubUrl,
+          [&]
+          {
+              auto r = Reply::fromFolder (site, archivePath);
+              r.trickleMs = 500;
+              return r;
+          },
+          "failed",
+          "curl: (28)" },
+        { "a URL with brackets and braces", server->baseUrl() + odd, {}, "done", "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run.app.deleteRecursively();
+        ASSERT_EQ (bundles::copy (pristine, run.app), "");
+        const auto before = server->requests().size();
+        setAnswer (
+            [&] (const juce::String& p) -> std::optional<Reply>
+            {
+                if (p == archivePath && c.reply)
+                    return c.reply();
+                return std::nullopt;
+            });
+
+        run.launch (c.url, manifest.hubSize);
+        ASSERT_TRUE (run.runToEnd());
+        EXPECT_EQ (run.statusText(), c.status) << run.logText();
+        EXPECT_TRUE (run.logText().contains (c.log)) << run.logText();
+        EXPECT_EQ (server->requests().size() - before, 1) << server->requests().joinIntoString (" ");
+    }
 }

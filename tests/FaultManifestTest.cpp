@@ -176,12 +176,15 @@ TEST_P (HostileValues, NeverRunAsCommands)
             EXPECT_TRUE (item (key).failed); // the site's version is not the bundle's
             EXPECT_FALSE (canary.exists()) << logOf (key);
 
+            // The bundle check, the first line with the version, stops the script and names the
+            // version as text.
             if (!urlsToo)
             {
+                const juce::String bundle = juce::String (key) == "Korvel" ? "Korvel.component" : "Orvo Ledra.app";
                 EXPECT_TRUE (
                     logOf (key)
                         .replace ("\r\n", "\n")
-                        .contains ("Installed " + item (key).title + " " + hub->remotes.at (key).version + "\n"))
+                        .contains (bundle + " in the archive is not version " + hub->remotes.at (key).version + "\n"))
                     << logOf (key);
             }
         }

@@ -198,8 +198,11 @@ TEST_F (InstallEndToEnd, AVersionWrittenDifferentlyIsAFailure)
     hub->updateItem (item ("Halvern"));
     waitForJobs();
 
+    // The script checks the unpacked bundle's version as text too, and installs nothing.
     EXPECT_TRUE (item ("Halvern").failed);
-    EXPECT_EQ (item ("Halvern").installedVersion, "1.2.0");
+    EXPECT_FALSE (item ("Halvern").installed);
+    EXPECT_TRUE (logOf ("Halvern").contains ("Halvern.component in the archive is not version 1.2\r\n"))
+        << logOf ("Halvern");
     EXPECT_EQ (hub->statusMessage, "Halvern didn't build. Use the ... menu to see what went wrong.");
 }
 

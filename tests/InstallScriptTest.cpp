@@ -1,7 +1,10 @@
 #include "hub/InstallScript.h"
+#include "hub/BundleVersion.h"
 #include "hub/ShellQuote.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -40,6 +43,14 @@ struct Run
     juce::String output;
     int status = -1;
 };
+
+// A shell function of a script, from its first line to its closing brace.
+juce::String functionIn (const juce::String& script, const juce::String& name)
+{
+    return name + "() {" +
+           script.fromFirstOccurrenceOf ("\n" + name + "() {", false, false)
+               .upToFirstOccurrenceOf ("\n}\n", true, false);
+}
 
 Run runBash (const juce::String& script, const juce::File& folder)
 {
@@ -147,6 +158,20 @@ TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
         EXPECT_EQ (echoed.output, value);
         EXPECT_FALSE (canary.exists());
 
+        // The bundle check compares the unpacked bundle's version with the value as text.
+        const auto bundle = folder.getChildFile ("x/Korvel.component");
+        bundle.getChildFile ("Contents").createDirectory();
+        bundle.getChildFile ("Contents/Info.plist")
+            .replaceWithText ("<plist><dict><key>CFBundleShortVersionString</key><string>9.9</string></dict></plist>");
+        const auto checkLine = script.fromFirstOccurrenceOf ("\nbundle \"$T/x/", false, false)
+                                   .upToFirstOccurrenceOf (" || exit 1\n", true, false);
+        const auto bundleCheck = runBash (functionIn (script, "bundle") + "T=" + shellQuote (folder.getFullPathName()) +
+                                              "\nbundle \"$T/x/" + checkLine,
+                                          folder);
+        EXPECT_EQ (bundleCheck.status, 1);
+        EXPECT_EQ (bundleCheck.output, "Korvel.component in the archive is not version " + value + "\n");
+        EXPECT_FALSE (canary.exists());
+
         // The checksum line compares against the value as text and names the URL as it is.
         const auto check = script.fromFirstOccurrenceOf ("\n[ \"$(shasum", false, false)
                                .upToFirstOccurrenceOf ("exit 1; }", true, false);
@@ -162,6 +187,77 @@ TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
         plain.version = plain.au = plain.vst3 = plain.auSha256 = "1.0";
         EXPECT_EQ (script.replace (shellQuote (value), shellQuote ("1.0")),
                    installScript (item ("Korvel", "Korvel", "plugin"), plain, {}));
+    }
+
+    folder.deleteRecursively();
+}
+
+// The script's check reads an unpacked bundle's version as the hub's scan does, on the forms an
+// Info.plist comes in, so a bundle the check lets in is one the scan then finds.
+TEST (InstallScript, TheBundleCheckReadsTheVersionAsTheScanDoes)
+{
+    const auto folder = juce::File::createTempFile ("orvo-check");
+    const auto bundle = folder.getChildFile ("Korvel.component");
+    const auto check = functionIn (installScript (item ("Korvel", "Korvel", "plugin"), SiteRemote{}, {}), "bundle");
+    const char binary[] = "bplist00\xd1\x01\x02_\x10\x1a"
+                          "CFBundleShortVersionStringS1.0\0\0\x08\x0b";
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock plist; // empty: no Info.plist
+        const char* version;
+    };
+
+    auto text = [] (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); };
+
+    const Case cases[] = {
+        { "as Xcode writes it",
+          text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n\t<key>"
+                "CFBundleShortVersionString</key>\n\t<string>1.4.2</string>\n</dict>\n</plist>\n"),
+          "1.4.2" },
+        { "all on one line",
+          text ("<plist><dict><key>CFBundleShortVersionString</key><string>2.0</string></dict></plist>"),
+          "2.0" },
+        { "carriage returns and spaces between the tags",
+          text ("<plist>\r\n<dict>\r\n  <key>CFBundleShortVersionString</key>  \r\n   <string>3.1.4</string>\r\n"
+                "</dict>\r\n</plist>\r\n"),
+          "3.1.4" },
+        { "the key twice: the last one counts",
+          text ("<plist><dict><key>CFBundleShortVersionString</key><string>1.0</string>\n<key>"
+                "CFBundleShortVersionString</key><string>1.1</string></dict></plist>"),
+          "1.1" },
+        { "other keys around it",
+          text ("<plist><dict><key>CFBundleVersion</key><string>7</string><key>CFBundleShortVersionString</key>"
+                "<string>1.2.3</string><key>CFBundleName</key><string>Korvel</string></dict></plist>"),
+          "1.2.3" },
+        { "no version key", text ("<plist><dict><key>CFBundleVersion</key><string>7</string></dict></plist>"), "" },
+        { "a binary property list", juce::MemoryBlock (binary, sizeof (binary)), "" },
+        { "no Info.plist", {}, "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bundle.deleteRecursively();
+        bundle.getChildFile ("Contents").createDirectory();
+
+        if (!c.plist.isEmpty())
+            bundle.getChildFile ("Contents/Info.plist").replaceWithData (c.plist.getData(), c.plist.getSize());
+
+        ASSERT_EQ (bundleVersion (bundle), c.version);
+        const auto word = shellQuote (bundle.getFullPathName());
+
+        // The scan's version passes; any other fails, an empty one too.
+        for (const auto& site : { juce::String (c.version), juce::String ("9.9.9"), juce::String() })
+        {
+            SCOPED_TRACE (site.toStdString());
+            const auto run = runBash (check + "bundle " + word + " " + shellQuote (site), folder);
+            const bool passes = site.isNotEmpty() && site == c.version;
+            EXPECT_EQ (run.status, passes ? 0 : 1) << run.output;
+            EXPECT_EQ (run.output, passes ? "" : "Korvel.component in the archive is not version " + site + "\n");
+        }
     }
 
     folder.deleteRecursively();

@@ -216,7 +216,18 @@ void LoopbackServer::serve (int fd)
             const auto* bytes = static_cast<const char*> (reply.body.getData());
             const int pieces = reply.spreadMs > 0 ? 10 : 1;
 
-            for (int i = 0; i < pieces && !stopping; ++i)
+            for (size_t i = 0; reply.trickleMs > 0 && i < sent && !stopping; ++i)
+            {
+                const auto next = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (reply.trickleMs);
+
+                if (!sendAll (fd, bytes + i, 1))
+                    break;
+
+                while (!stopping && juce::Time::getMillisecondCounter() < next)
+                    juce::Thread::sleep (20);
+            }
+
+            for (int i = 0; reply.trickleMs <= 0 && i < pieces && !stopping; ++i)
             {
                 const auto from = sent * static_cast<size_t> (i) / static_cast<size_t> (pieces);
                 const auto to = sent * static_cast<size_t> (i + 1) / static_cast<size_t> (pieces);

@@ -40,6 +40,9 @@ public:
         // A slow link: the body goes out in ten pieces spread over this long.
         int spreadMs = 0;
 
+        // A link that crawls: the body goes out one byte each trickleMs, until the server stops.
+        int trickleMs = 0;
+
         juce::int64 endlessBytes = 0; // 0: without end
 
         static Reply json (const juce::String& text, int status = 200);

@@ -4,7 +4,8 @@
     hostile-zip.py OUT.zip ENTRIES.json
 
 ENTRIES is a list of entries: {"name", "kind": "file" | "dir" | "link", "data" (a file's text or a
-link's target)}, or {"kind": "bomb", "name", "count", "size"}: count central directory entries
+link's target), "mode" (optional: the permission bits, 0755 for folders and 0644 for files if not
+given)}, or {"kind": "bomb", "name", "count", "size"}: count central directory entries
 that all share one deflated run of size zero bytes, so a few kilobytes claim count * size."""
 
 import json
@@ -21,13 +22,13 @@ def plain_entries(out, entries):
             info.create_system = 3
             if entry["kind"] == "dir":
                 info.filename = entry["name"].rstrip("/") + "/"
-                info.external_attr = (0o40755 << 16) | 0x10
+                info.external_attr = ((0o40000 | entry.get("mode", 0o755)) << 16) | 0x10
                 archive.writestr(info, b"")
             elif entry["kind"] == "link":
                 info.external_attr = 0o120777 << 16
                 archive.writestr(info, entry["data"].encode())
             else:
-                info.external_attr = 0o100644 << 16
+                info.external_attr = (0o100000 | entry.get("mode", 0o644)) << 16
                 archive.writestr(info, entry["data"].encode())
 
 
