@@ -694,7 +694,7 @@ TEST_F (InstallFaults, OnlyARealBundleOfTheSitesVersionReplacesTheInstalledOne)
             EXPECT_TRUE (log.contains (line + "\r\n")) << line << "\n" << log;
 
         // The Audio Unit goes in before the VST3 step; the VST3 and the app stay as they were.
-        const auto newAu = bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
+        const auto newAu = publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component"));
         EXPECT_EQ (bundles::digest (au), c.sitePath == vst3Path ? newAu : oldAu);
         EXPECT_EQ (bundles::digest (vst3), oldVst3);
         EXPECT_EQ (bundles::digest (app), oldApp);
@@ -1085,7 +1085,7 @@ TEST_F (SmallTmp, NoRunLeavesItsFolderOrItsDownloadBehind)
         EXPECT_TRUE (procs::waitForEnd (started, 5000)) << "still running after the run";
         tmp.removeLeftovers();
         EXPECT_EQ (bundles::digest (vst3),
-                   c.fails ? oldVst3 : bundles::digest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+                   c.fails ? oldVst3 : publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
         EXPECT_EQ (hiddenEntries (locations::componentsFolder()), 0);
         EXPECT_EQ (hiddenEntries (locations::vst3Folder()), 0);
     }
@@ -1404,7 +1404,7 @@ TEST_F (SelfUpdateTest, TheHubsArchiveIsFetchedWithTheSameLimits)
                 return std::nullopt;
             });
 
-        run.launch (c.url, manifest.hubSize);
+        run.launch (c.url, manifest.hubSize, manifest.hubVersion, "1.7.0");
         ASSERT_TRUE (run.runToEnd());
         EXPECT_EQ (run.statusText(), c.status) << run.logText();
         EXPECT_TRUE (run.logText().contains (c.log)) << run.logText();

@@ -2,7 +2,7 @@
 STATUS="$1"; URL="$2"; SIZE="$3"; PID="$4"; APP="$5"; VERSION="$6"; RUNNING="$7"
 echo running > "$STATUS"
 T=$(mktemp -d /tmp/orvohub.XXXXXX)
-curl -fsSL "$URL" -o "$T/h.zip" & CP=$!
+( [ "$SIZE" -gt 0 ] && ulimit -f $(( $SIZE / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-filesize $(( $SIZE > 0 ? $SIZE : 0 )) "$URL" -o "$T/h.zip" ) & CP=$!
 while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$T/h.zip" 2>/dev/null || echo 0); [ "$SIZE" -gt 0 ] && echo "[ $((S*95/SIZE))%]"; sleep 0.4; done
 wait $CP || { echo failed > "$STATUS"; exit 1; }
 [ "$(shasum -a 256 "$T/h.zip" | cut -d' ' -f1)" = '5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03' ] || { echo "Checksum failed: $URL"; echo failed > "$STATUS"; exit 1; }

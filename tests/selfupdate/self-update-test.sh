@@ -206,7 +206,9 @@ rehash() {
     python3 - "$site/manifest.json" "$archive" <<'PY'
 import hashlib, json, sys
 manifest = json.load(open(sys.argv[1]))
-manifest["hub"]["sha256"] = hashlib.sha256(open(sys.argv[2], "rb").read()).hexdigest()
+body = open(sys.argv[2], "rb").read()
+manifest["hub"]["sha256"] = hashlib.sha256(body).hexdigest()
+manifest["hub"]["size"] = len(body)  # the download is capped at the named size
 json.dump(manifest, open(sys.argv[1], "w"))
 PY
 }
