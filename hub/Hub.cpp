@@ -103,7 +103,7 @@ void HubComponent::resized()
 
 void HubComponent::scan()
 {
-    scanItems (items, remotes);
+    scanItems (items, remotes, plistVersions);
     repaint();
 }
 

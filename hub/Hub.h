@@ -2,6 +2,7 @@
 
 #include "hub/BuildRunner.h"
 #include "hub/HubItem.h"
+#include "hub/InfoPlistCache.h"
 #include "hub/SiteRemote.h"
 #include "ui/ListPainter.h"
 #include "ui/MouseFrame.h"
@@ -159,6 +160,8 @@ private:
 
     // A check is waiting for the site's answer, and its message is still the one shown.
     bool checkAwaitsAnswer = false;
+
+    InfoPlistCache plistVersions;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)
 };
