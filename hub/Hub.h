@@ -3,6 +3,7 @@
 #include "hub/BuildRunner.h"
 #include "hub/HubItem.h"
 #include "hub/InfoPlistCache.h"
+#include "hub/LargePictures.h"
 #include "hub/SiteRemote.h"
 #include "ui/ListPainter.h"
 #include "ui/ListSceneKey.h"
@@ -163,12 +164,17 @@ private:
     hubui::ListScene listScene();
     hubui::MouseFrame mouseFrame();
     void showPluginFolder();
+    void decodePictureOnRest (int row);
+
+    // How long the pointer stays on a row before its page's picture is decoded.
+    static constexpr int restMs = 150;
     void sayCheckResult();
 
     // A check is waiting for the site's answer, and its message is still the one shown.
     bool checkAwaitsAnswer = false;
 
     InfoPlistCache plistVersions;
+    LargePictures pictures;
 
     // What the last frame that covered the whole component was painted from; none until then,
     // and none again once a partial paint showed something else in part of it.
