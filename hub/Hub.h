@@ -164,11 +164,11 @@ private:
     hubui::ListScene listScene();
     hubui::MouseFrame mouseFrame();
     void showPluginFolder();
-    void decodePictureOnRest (int row);
-
-    // How long the pointer stays on a row before its page's picture is decoded.
-    static constexpr int restMs = 150;
     void sayCheckResult();
+
+    // Decodes the row's picture if the pointer is still on it after restMs.
+    void decodePictureOnRest (int row);
+    static constexpr int restMs = 150;
 
     // A check is waiting for the site's answer, and its message is still the one shown.
     bool checkAwaitsAnswer = false;
