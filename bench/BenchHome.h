@@ -10,6 +10,21 @@
 
 namespace benchhome
 {
+// Folders kept for the whole run, removed by main once every benchmark is done.
+inline std::vector<juce::File>& keptFolders()
+{
+    static std::vector<juce::File> folders;
+    return folders;
+}
+
+inline juce::File keptFolder (const juce::String& name)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, {}, false);
+    folder.createDirectory();
+    keptFolders().push_back (folder);
+    return folder;
+}
+
 // A bundle as the scan reads it: a folder with an XML Info.plist naming its version.
 inline bool installBundle (const juce::File& bundle, const juce::String& version)
 {

@@ -1,3 +1,5 @@
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,5 +18,9 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    for (const auto& folder : benchhome::keptFolders())
+        folder.deleteRecursively();
+
     return 0;
 }

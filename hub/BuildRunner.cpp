@@ -139,13 +139,15 @@ bool BuildRunner::runJob (const Job& job)
                 else if (child.outputClosed())
                     break;
                 else
-                    wait (10);
+                    child.waitForOutput (10, stopSignal.fd());
             }
 
             break;
         }
 
-        wait (50);
+        // Output wakes the read at once; the time-out is for a script that ends while what it
+        // started still holds the pipe.
+        child.waitForOutput (50, stopSignal.fd());
     }
 
     // The hub is stopping: no download or copy of this job goes on after it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hub/StopSignal.h"
+
 #include <juce_events/juce_events.h>
 
 #include <deque>
@@ -53,6 +55,9 @@ private:
     std::deque<Job> jobs;
     bool running = false;
     bool started = false;
+
+    // Wakes a wait on a job's output when the thread is asked to stop.
+    StopSignal stopSignal{ *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (BuildRunner)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BuildRunner)

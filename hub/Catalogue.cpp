@@ -29,6 +29,11 @@ juce::Image decode (const Resource& r)
 
     return juce::ImageFileFormat::loadFrom (r.data, r.size);
 }
+
+Resource largePictureResource (const juce::String& key)
+{
+    return namedResource (key.toLowerCase() + "_big_jpg");
+}
 } // namespace
 
 void addCatalogueRow (std::vector<HubItem>& items,
@@ -48,17 +53,21 @@ void addCatalogueRow (std::vector<HubItem>& items,
     items.push_back (std::move (item));
 }
 
+juce::Image decodeLargePicture (const juce::String& key)
+{
+    return decode (largePictureResource (key));
+}
+
 void loadLargePictures (std::vector<HubItem>& items)
 {
     std::vector<Resource> resources;
     resources.reserve (items.size());
 
     for (auto& item : items)
-        resources.push_back (namedResource (item.key.toLowerCase() + "_big_jpg"));
+        resources.push_back (largePictureResource (item.key));
 
-    // The decodes are a good part of what the window costs before its first frame, and each is
-    // independent, so they share the cores. Items are filled in only once every thread has
-    // joined: no other thread ever touches them.
+    // Each decode is independent, so they share the cores. Items are filled in only once every
+    // thread has joined: no other thread ever touches them.
     std::vector<juce::Image> pictures (resources.size());
     std::atomic<size_t> next{ 0 };
     const auto work = [&]
@@ -101,6 +110,5 @@ std::vector<HubItem> makeCatalogue()
         addCatalogueRow (items, entry.key, entry.title, entry.subtitle, entry.kind, thumb.data, thumb.size);
     }
 
-    loadLargePictures (items);
     return items;
 }

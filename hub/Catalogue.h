@@ -14,8 +14,13 @@ void addCatalogueRow (std::vector<HubItem>& items,
                       const void* jpeg,
                       size_t jpegSize);
 
+// The large picture compiled in for a key ("korvel_big_jpg" for "Korvel"), decoded; null when
+// there is none or it does not decode.
+juce::Image decodeLargePicture (const juce::String& key);
+
 // For each item, decodes the resource named after its key ("korvel_big_jpg") when there is one.
 void loadLargePictures (std::vector<HubItem>& items);
 
-// The ten built-in items, in list order, with their pictures.
+// The ten built-in items, in list order, with their thumbnails. The large pictures are decoded
+// when a detail page first shows them (LargePictures).
 std::vector<HubItem> makeCatalogue();

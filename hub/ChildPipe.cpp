@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,15 @@ size_t ChildPipe::readAvailable (void* buffer, size_t maxBytes)
 
         return 0;
     }
+}
+
+void ChildPipe::waitForOutput (int timeoutMs, int alsoWakeOn) const
+{
+    // A pipe already read to its end would wake the poll at once, again and again. Negative
+    // descriptors are left out; a signal that cuts the sleep short only means one more look.
+    pollfd fds[2] = { { closed ? -1 : readFd, POLLIN, 0 }, { alsoWakeOn, POLLIN, 0 } };
+
+    ::poll (fds, 2, timeoutMs);
 }
 
 bool ChildPipe::hasEnded()

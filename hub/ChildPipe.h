@@ -21,6 +21,10 @@ public:
     // Whatever the pipe holds right now, up to maxBytes; 0 when it holds nothing.
     size_t readAvailable (void* buffer, size_t maxBytes);
 
+    // Sleeps until the pipe has output or has just been closed, the other descriptor (-1: none)
+    // is readable, or the time is up.
+    void waitForOutput (int timeoutMs, int alsoWakeOn = -1) const;
+
     // True once a read found the pipe empty and closed by every process that could write to it:
     // the child and whatever it started that still had its output.
     bool outputClosed() const { return closed; }

@@ -48,7 +48,11 @@ void HubComponent::setUpSearchBox()
 
 void HubComponent::paint (juce::Graphics& g)
 {
-    auto frame = hubui::paintList (g, listScene());
+    auto scene = listScene();
+    auto key = hubui::keyOf (scene);
+    scene.hasNotes = hubui::notesAnswers (key, items);
+
+    auto frame = hubui::paintList (g, scene);
     hits = std::move (frame.hits);
     sideHits = std::move (frame.sideHits);
     checkRect = frame.checkRect;
@@ -56,6 +60,15 @@ void HubComponent::paint (juce::Graphics& g)
     contentHeight = frame.contentHeight;
     scroll = frame.scroll;
     search.setBounds (frame.searchBounds);
+
+    // The frame shows the scroll as clamped, which is what the next scene starts from.
+    key.scroll = frame.scroll;
+
+    if (g.getClipBounds().contains (getLocalBounds()))
+        shownScene = std::move (key);
+    else if (shownScene.has_value() && *shownScene != key)
+        shownScene.reset();
+
     startuptrace::firstFramePainted ("hub");
 }
 
@@ -103,7 +116,7 @@ void HubComponent::resized()
 
 void HubComponent::scan()
 {
-    scanItems (items, remotes);
+    scanItems (items, remotes, plistVersions);
     repaint();
 }
 
@@ -134,7 +147,12 @@ void HubComponent::timerCallback()
     if (traceTicks)
         std::fprintf (stderr, "orvo-tick %lld\n", static_cast<long long> (juce::Time::currentTimeMillis()));
 
-    scan();
+    tick();
+}
+
+void HubComponent::tick()
+{
+    scanItems (items, remotes, plistVersions);
     refreshDetail();
 
     if (!fetching)
@@ -147,4 +165,8 @@ void HubComponent::timerCallback()
 
     if (hubUpdating)
         pollHubUpdate();
+
+    // Whatever changed without a frame of its own, on disk or here, shows in the scene.
+    if (!shownScene.has_value() || *shownScene != hubui::keyOf (listScene()))
+        repaint();
 }

@@ -2,13 +2,17 @@
 
 #include "hub/BuildRunner.h"
 #include "hub/HubItem.h"
+#include "hub/InfoPlistCache.h"
+#include "hub/LargePictures.h"
 #include "hub/SiteRemote.h"
 #include "ui/ListPainter.h"
+#include "ui/ListSceneKey.h"
 #include "ui/MouseFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -52,6 +56,11 @@ public:
 
     // Re-reads every bundle on disk against the site's records, then repaints.
     void scan();
+
+    // One turn of the timer: rescans, refreshes the detail page, asks the site again every ten
+    // minutes and follows the hub's own update. It asks for a frame only when the list would
+    // look different from the one last painted.
+    void tick();
 
     // Asks the download site for its manifest on a thread of its own, unless a fetch is under
     // way; the answer is merged on the message thread.
@@ -164,8 +173,19 @@ private:
     void showPluginFolder();
     void sayCheckResult();
 
+    // Decodes the row's picture if the pointer is still on it after restMs.
+    void decodePictureOnRest (int row);
+    static constexpr int restMs = 150;
+
     // A check is waiting for the site's answer, and its message is still the one shown.
     bool checkAwaitsAnswer = false;
+
+    InfoPlistCache plistVersions;
+    LargePictures pictures;
+
+    // What the last frame that covered the whole component was painted from; none until then,
+    // and none again once a partial paint showed something else in part of it.
+    std::optional<hubui::ListSceneKey> shownScene;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubComponent)
 };

@@ -28,12 +28,30 @@ void HubComponent::mouseMove (const juce::MouseEvent& e)
     if (hover == hubui::Hover{ hoverRow, hoverButton, hoverSide })
         return;
 
+    if (hover.row >= 0 && hover.row != hoverRow)
+        decodePictureOnRest (hover.row);
+
     hoverRow = hover.row;
     hoverButton = hover.button;
     hoverSide = hover.side;
     setMouseCursor (hubui::showsPointingHand (hover) ? juce::MouseCursor::PointingHandCursor
                                                      : juce::MouseCursor::NormalCursor);
     repaint();
+}
+
+void HubComponent::decodePictureOnRest (int row)
+{
+    // A pointer that stays on a row is likely to click it: its page then opens on a picture that
+    // is ready. One passing over the list decodes nothing.
+    juce::Component::SafePointer<HubComponent> self (this);
+    juce::Timer::callAfterDelay (restMs,
+                                 [self, row]
+                                 {
+                                     auto* hub = self.getComponent();
+
+                                     if (hub != nullptr && hub->hoverRow == row && hub->detailPage == nullptr)
+                                         hub->pictures.show (hub->items, row);
+                                 });
 }
 
 void HubComponent::mouseExit (const juce::MouseEvent&)

@@ -58,6 +58,7 @@ void HubComponent::openDetail (int index)
         return;
 
     detailIndex = index;
+    pictures.show (items, index);
     const auto& item = items[static_cast<size_t> (index)];
     auto content = std::make_unique<hubui::DetailContent> (
         item.key, item.title, item.subtitle, item.picture.isValid() ? item.picture : item.thumbnail, notesFile (item));

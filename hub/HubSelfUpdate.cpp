@@ -88,7 +88,7 @@ void HubComponent::pollHubUpdate()
     if (status == "done")
         hubProgress = 100;
 
-    repaint();
+    // No repaint of its own: the tick that polls compares the scene and repaints if the line moved.
 
     if (status == "failed")
     {

@@ -1,9 +1,13 @@
 #include "hub/LocalScan.h"
 
 #include "hub/BundleVersion.h"
+#include "hub/InfoPlistCache.h"
 #include "hub/Locations.h"
 
-void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes)
+namespace
+{
+template <typename ReadVersion>
+void scanWith (std::vector<HubItem>& items, const SiteRemotes& remotes, ReadVersion&& readVersion)
 {
     for (auto& item : items)
     {
@@ -15,7 +19,7 @@ void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes)
         const auto bundle = isPlugin ? locations::auBundle (item) : locations::appBundle (item);
 
         item.installed = bundle.isDirectory();
-        item.installedVersion = item.installed ? bundleVersion (bundle) : juce::String();
+        item.installedVersion = item.installed ? readVersion (bundle) : juce::String();
 
         const auto remote = remotes.find (item.key);
 
@@ -30,4 +34,15 @@ void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes)
             item.remoteVersion = {};
         }
     }
+}
+} // namespace
+
+void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes)
+{
+    scanWith (items, remotes, [] (const juce::File& bundle) { return bundleVersion (bundle); });
+}
+
+void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes, InfoPlistCache& versions)
+{
+    scanWith (items, remotes, [&] (const juce::File& bundle) { return versions.version (bundle); });
 }

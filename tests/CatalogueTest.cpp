@@ -106,7 +106,8 @@ TEST (Catalogue, LargePicturesLandOnTheirOwnItems)
     EXPECT_FALSE (items[2].picture == items[4].picture); // one decode each, not a shared image
 }
 
-// The pictures compiled in for the nine products, looked up the way the hub looks them up.
+// The pictures compiled in for the nine products, looked up the way the hub looks them up. The
+// thumbnails are decoded with the catalogue, the large pictures only when a page asks.
 TEST (Catalogue, EveryProductHasItsPictures)
 {
     const auto items = makeCatalogue();
@@ -121,14 +122,17 @@ TEST (Catalogue, EveryProductHasItsPictures)
         EXPECT_EQ (item.thumbnail.getWidth(), 264);
         EXPECT_EQ (item.thumbnail.getHeight(), 160);
 
-        ASSERT_TRUE (item.picture.isValid());
-        EXPECT_EQ (item.picture.getWidth(), 1600);
-        EXPECT_EQ (item.picture.getHeight(), 900);
+        EXPECT_TRUE (item.picture.isNull());
+        const auto picture = decodeLargePicture (item.key);
+        ASSERT_TRUE (picture.isValid());
+        EXPECT_EQ (picture.getWidth(), 1600);
+        EXPECT_EQ (picture.getHeight(), 900);
     }
 
     // The script has no pictures, and no resource that its key would find.
     EXPECT_TRUE (items[9].thumbnail.isNull());
     EXPECT_TRUE (items[9].picture.isNull());
+    EXPECT_TRUE (decodeLargePicture (items[9].key).isNull());
     int size = 0;
     EXPECT_EQ (BinaryData::getNamedResource ("drumwisp_big_jpg", size), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "hub/LocalScan.h"
 #include "hub/Catalogue.h"
+#include "hub/InfoPlistCache.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,18 @@ TEST_P (ScanVersion, ReadsTheShortVersionStringOfTheFirstDict)
     EXPECT_EQ (items[0].installedVersion, row.expected);
     // An unreadable version is older than anything the site offers.
     EXPECT_EQ (items[0].updateAvailable(), juce::String (row.expected).isEmpty());
+
+    // The hub's scan keeps what it read: the first look and the kept answer are the same.
+    InfoPlistCache versions ([] { return InfoPlistCache::wallClockNs() + 3600LL * 1000000000LL; });
+    auto cached = oneItem ("Korvel", "Korvel", "plugin");
+
+    for (int look = 0; look < 2; ++look)
+    {
+        scanItems (cached, remotesFor ({ { "Korvel", "0.0.1" } }), versions);
+        EXPECT_EQ (cached[0].installedVersion, row.expected);
+    }
+
+    EXPECT_EQ (versions.reads(), row.infoPlist() ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (

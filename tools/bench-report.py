@@ -129,6 +129,22 @@ def main(args):
     row("Tick: scan + paint of the window at 1280×900", fmt_us(tick), "one fill of a 1280×900 frame",
         fmt_us(fill), r, "< 2 ms", None if tick is None else tick < 2000)
 
+    quiet = us("BM_TickNothingChanged")
+    stats = us("BM_BaselineStatBundles")
+    row("Tick, nothing changed: the scan, no frame", fmt_us(quiet), "a stat of each Info.plist", fmt_us(stats),
+        ratio(quiet, stats), "≤ 0.3 ms", None if quiet is None else quiet <= 300)
+    framed = us("BM_TickWithAFrame")
+    row("Tick with a frame: a version changed on disk, the scan + paint at 1280×900", fmt_us(framed),
+        "one fill of a 1280×900 frame", fmt_us(fill), ratio(framed, fill), "report", None)
+    first_open, warm_open = us("BM_DetailOpen/1"), us("BM_DetailOpen/0")
+    row("First detail page open: its picture decoded + the page painted", fmt_us(first_open),
+        "the same open, picture already decoded", fmt_us(warm_open), ratio(first_open, warm_open), "< 25 ms",
+        None if first_open is None else first_open < 25000)
+    marker = bench.get("BM_MarkerLatency/iterations:100/manual_time", {}).get("median_ms")
+    row("Marker from a script's output to the progress callback (median of 100)",
+        "missing" if marker is None else f"{marker:.2f} ms", "—", "—", None, "≤ 20 ms",
+        None if marker is None else marker <= 20)
+
     for name, label, base, base_us in [
         ("BM_PaintListFrame/1280/900/1", "Paint 1280×900, pictures", "one fill, 1280×900", fill),
         ("BM_PaintListFrame/2000/1400/1", "Paint 2000×1400, pictures", "one fill, 2000×1400", fill_big),

@@ -68,6 +68,9 @@ void DetailContent::setState (const juce::String& versionLineIn,
                               const juce::String& openLabel,
                               const juce::String& notesVersionIn)
 {
+    // Pushed on every tick: a frame only when the lines drawn here change. The buttons repaint
+    // themselves when their labels or colours do.
+    const bool linesChanged = versionLineIn != versionLine || stateTextIn != stateText || stateColourIn != stateColour;
     versionLine = versionLineIn;
     stateText = stateTextIn;
     stateColour = stateColourIn;
@@ -85,7 +88,8 @@ void DetailContent::setState (const juce::String& versionLineIn,
             onLayoutChanged();
     }
 
-    repaint();
+    if (linesChanged)
+        repaint();
 }
 
 void DetailContent::paintHeading (juce::Graphics& g, const juce::String& heading, int y) const

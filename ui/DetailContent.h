@@ -18,7 +18,8 @@ public:
     DetailContent (
         juce::String key, juce::String title, juce::String subtitle, juce::Image picture, juce::File notesFile);
 
-    // Pushed on every tick. The notes are read again only when the installed version changes.
+    // Pushed on every tick: it repaints only what changed, and reads the notes again only when
+    // the installed version changes.
     void setState (const juce::String& versionLine,
                    const juce::String& stateText,
                    juce::Colour stateColour,
