@@ -8,6 +8,9 @@
 #include <ostream>
 #include <string>
 
+// The platform's faces stand in for JUCE 7's; JUCE 8 draws with its own.
+#if JUCE_MAJOR_VERSION < 8
+
 // A family installed twice, one copy with its ascent changed: the platform's face must come from
 // the copy the framework's list puts first, or the hub's text would move. Each case runs in a
 // process of its own, so the framework reads its font folders from JUCE_FONT_PATH afresh.
@@ -90,9 +93,6 @@ class FontCopies : public ::testing::TestWithParam<CopiesRow>
 
 TEST_P (FontCopies, TheFaceComesFromTheCopyTheFrameworkPicks)
 {
-    if (JUCE_MAJOR_VERSION >= 8)
-        GTEST_SKIP() << "JUCE 8 draws with its own faces";
-
     const auto source = systemFont ("DejaVuSans.ttf");
 
     if (!source.existsAsFile())
@@ -102,6 +102,10 @@ TEST_P (FontCopies, TheFaceComesFromTheCopyTheFrameworkPicks)
     const auto* inherited = std::getenv (fixtureVariable);
     const bool child = inherited != nullptr;
     const auto folder = child ? juce::File (inherited) : juce::File::createTempFile ("orvo-fonts");
+
+    const auto* fontPath = std::getenv ("JUCE_FONT_PATH");
+    const juce::String previousFontPath = fontPath != nullptr ? fontPath : "";
+    const bool hadFontPath = fontPath != nullptr;
 
     if (!child)
     {
@@ -119,7 +123,12 @@ TEST_P (FontCopies, TheFaceComesFromTheCopyTheFrameworkPicks)
     EXPECT_EXIT (compareFacesAndExit(), ::testing::ExitedWithCode (0), "");
 
     ::unsetenv (fixtureVariable);
-    ::unsetenv ("JUCE_FONT_PATH");
+
+    if (hadFontPath)
+        ::setenv ("JUCE_FONT_PATH", previousFontPath.toRawUTF8(), 1);
+    else
+        ::unsetenv ("JUCE_FONT_PATH");
+
     folder.deleteRecursively();
 }
 
@@ -130,3 +139,5 @@ INSTANTIATE_TEST_SUITE_P (LinuxFonts,
                                              CopiesRow{ "sameFolder", "one/b.ttf", "one/a.ttf" }),
                           [] (const auto& p) { return std::string (p.param.name); });
 } // namespace
+
+#endif

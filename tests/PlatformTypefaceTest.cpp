@@ -15,6 +15,9 @@
 #include <typeinfo>
 #include <vector>
 
+// The platform's faces stand in for JUCE 7's; JUCE 8 draws with its own.
+#if JUCE_MAJOR_VERSION < 8
+
 // The platform's own faces against the framework's, where the platform has them: the same face
 // for every font on the machine, the same glyphs, advances and kerning of every pair, and the
 // same pixels in every font the hub draws with and in the hub's frames.
@@ -436,3 +439,5 @@ TEST (PlatformTypeface, TheHubsLookTakesThePlatformsFaces)
     }
 }
 } // namespace
+
+#endif

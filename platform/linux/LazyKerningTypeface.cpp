@@ -113,7 +113,7 @@ LazyKerningTypeface::open (const juce::File& file, int index, const juce::String
         return nullptr;
     }
 
-    if (FT_Select_Charmap (face, FT_ENCODING_UNICODE) != 0)
+    if (FT_Select_Charmap (face, FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0)
         FT_Set_Charmap (face, face->charmaps[0]);
 
     auto* typeface = new LazyKerningTypeface (library, face);
@@ -175,10 +175,7 @@ bool LazyKerningTypeface::seen (juce::juce_wchar left, juce::juce_wchar right)
 
 void LazyKerningTypeface::kernPair (juce::juce_wchar left, juce::juce_wchar right)
 {
-    // The framework kerns a glyph only once it has loaded it, and only in a font with kerning.
-    if ((face->face_flags & FT_FACE_FLAG_KERNING) == 0)
-        return;
-
+    // The framework kerns a glyph once it has loaded it, and one it cannot load never.
     if (loaded.count (left) == 0 && !loadGlyphIfPossible (left))
         return;
 
@@ -224,6 +221,9 @@ void LazyKerningTypeface::kernPair (juce::juce_wchar left, juce::juce_wchar righ
 
 void LazyKerningTypeface::kernPairsIn (const juce::String& text)
 {
+    if ((face->face_flags & FT_FACE_FLAG_KERNING) == 0)
+        return;
+
     for (auto t = text.getCharPointer(); !t.isEmpty();)
     {
         const auto left = t.getAndAdvance();
