@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -23,8 +24,8 @@
 // same pixels in every font the hub draws with and in the hub's frames.
 namespace
 {
-// Pairs that kern in most faces, the hub's own characters beyond ASCII, a truncation and one
-// character the hub's faces lack.
+// Pairs that kern in most faces, the hub's own characters beyond ASCII and one character the
+// hub's faces lack.
 const juce::String sample = juce::String::fromUTF8 ("AV To Wa Ty Yo LT P. F, r. \"Orvo Hub\" 1.7.0 \xe2\x80\xb9 Korvel "
                                                     "\xc2\xb7 Update all\xe2\x80\xa6 2\xc3\x97 \xc2\xb1 \xe4\xb8\xad");
 
