@@ -7,7 +7,9 @@
 namespace juce
 {
 class DocumentWindow;
+class Font;
 class MenuBarModel;
+class Typeface;
 } // namespace juce
 
 // What differs between macOS and the Linux development machines. Each system has one source
@@ -20,6 +22,12 @@ juce::File libraryFolder();
 
 // "Menlo" where the system has it, else the system's monospaced face.
 juce::String monospacedTypefaceName();
+
+// A face of the platform's own for the font that draws exactly what the framework's face for it
+// draws, or nullptr to use the framework's. On Linux with JUCE 7 it kerns each pair of characters
+// when a text first puts them side by side, where the framework's face kerns every new glyph
+// against the whole font: most of the work of a first frame.
+juce::ReferenceCountedObjectPtr<juce::Typeface> typefaceForFont (const juce::Font& font);
 
 // The .app bundle whose Contents/MacOS holds the running executable, or File() when the
 // executable lives outside a bundle (a bare build or a test binary).

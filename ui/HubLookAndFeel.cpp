@@ -1,5 +1,6 @@
 #include "ui/HubLookAndFeel.h"
 
+#include "platform/Platform.h"
 #include "ui/Style.h"
 
 namespace
@@ -44,6 +45,16 @@ HubLookAndFeel::HubLookAndFeel()
 juce::Colour HubLookAndFeel::hoverFill()
 {
     return palette::btnBg.brighter (0.12f);
+}
+
+// This look sets no default sans-serif face, so the framework's pick is the one the platform
+// matches.
+juce::Typeface::Ptr HubLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    if (auto face = platform::typefaceForFont (font))
+        return face;
+
+    return LookAndFeel_V4::getTypefaceForFont (font);
 }
 
 void HubLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int width, int height, bool, juce::MenuBarComponent&)

@@ -6,7 +6,8 @@ namespace hubui
 {
 // The framework's own pieces in the hub's palette: the window's menu bar and its menus, the
 // item menus and the message box. The hub paints everything else itself, so every other
-// widget keeps the framework's look.
+// widget keeps the framework's look. As the default look it also picks every font's face: the
+// platform's own where it has one that draws the same and starts sooner.
 class HubLookAndFeel final : public juce::LookAndFeel_V4
 {
 public:
@@ -14,6 +15,8 @@ public:
 
     // Fill of a menu-bar title or menu entry under the mouse, as a hovered secondary button.
     static juce::Colour hoverFill();
+
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
     void drawMenuBarBackground (
         juce::Graphics& g, int width, int height, bool isMouseOverBar, juce::MenuBarComponent& menuBar) override;

@@ -25,6 +25,12 @@ juce::String monospacedTypefaceName()
     return "Menlo";
 }
 
+// CoreText's faces kern as they lay a text out.
+juce::Typeface::Ptr typefaceForFont (const juce::Font&)
+{
+    return nullptr;
+}
+
 juce::File runningBundle()
 {
     const auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
