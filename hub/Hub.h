@@ -3,11 +3,13 @@
 #include "hub/BuildRunner.h"
 #include "hub/HubItem.h"
 #include "hub/SiteRemote.h"
+#include "ui/ListKeys.h"
 #include "ui/ListPainter.h"
 #include "ui/MouseFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,6 +45,11 @@ public:
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void mouseDown (const juce::MouseEvent& e) override;
+
+    // Shortcuts and Escape wherever the focus is inside the hub; arrows, Return, Space and Tab
+    // for the list and the header buttons.
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     // The items the list shows for the selected tab and the search text, in catalogue order.
     std::vector<HubItem*> visibleItems();
@@ -149,6 +156,15 @@ public:
     std::unique_ptr<hubui::DetailPage> detailPage;
     int detailIndex = -1;
 
+    // The list's keyboard selection (a catalogue position, -1 none) and where Tab has put the
+    // focus; both are drawn only while keyDriven, which the mouse clears.
+    int keyRow = -1;
+    hubui::listkeys::Focus keyFocus = hubui::listkeys::Focus::list;
+    bool keyDriven = false;
+
+    // What the quit shortcuts do; unset, the application quits as the system's quit does.
+    std::function<void()> onQuit;
+
 private:
     void timerCallback() override;
 
@@ -163,6 +179,10 @@ private:
     hubui::MouseFrame mouseFrame();
     void showPluginFolder();
     void sayCheckResult();
+    void moveFocus (hubui::listkeys::Focus to);
+    void moveKeySelection (int step);
+    bool activateKeyFocus (bool space);
+    void stopKeyDriving();
 
     // A check is waiting for the site's answer, and its message is still the one shown.
     bool checkAwaitsAnswer = false;

@@ -23,6 +23,7 @@ hubui::MouseFrame HubComponent::mouseFrame()
 
 void HubComponent::mouseMove (const juce::MouseEvent& e)
 {
+    stopKeyDriving();
     const auto hover = hubui::hoverAt (mouseFrame(), e.getPosition());
 
     if (hover == hubui::Hover{ hoverRow, hoverButton, hoverSide })
@@ -62,6 +63,8 @@ void HubComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseW
 void HubComponent::mouseDown (const juce::MouseEvent& e)
 {
     using Kind = hubui::Click::Kind;
+    stopKeyDriving();
+    keyFocus = hubui::listkeys::Focus::list;
     const auto click = hubui::clickAt (mouseFrame(), e.getPosition(), detailPage != nullptr);
 
     switch (click.kind)
