@@ -51,6 +51,9 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void focusOfChildComponentChanged (FocusChangeType cause) override;
 
+    // The search box takes the keyboard, as command-F and the menu's "Search" do.
+    void focusSearch();
+
     // The items the list shows for the selected tab and the search text, in catalogue order.
     std::vector<HubItem*> visibleItems();
 

@@ -13,7 +13,7 @@ bool HubComponent::keyPressed (const juce::KeyPress& key)
     switch (keys::shortcutFor (key))
     {
         case keys::Shortcut::focusSearch:
-            moveFocus (keys::Focus::search);
+            focusSearch();
             return true;
         case keys::Shortcut::checkForUpdates:
             checkForUpdates();
@@ -56,12 +56,13 @@ bool HubComponent::keyPressed (const juce::KeyPress& key)
     }
 
     // The rest is for the list and the header, not for the text being typed nor for what covers
-    // the list.
-    if (!hasKeyboardFocus (false) || panel != nullptr || detailPage != nullptr)
+    // the list. Keys come here from the hub itself or on their way up from a child.
+    if (search.hasKeyboardFocus (true) || panel != nullptr || detailPage != nullptr)
         return false;
 
     if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
     {
+        keyFocus = keys::Focus::list;
         moveKeySelection (key.isKeyCode (juce::KeyPress::upKey) ? -1 : 1);
         return true;
     }
@@ -83,6 +84,11 @@ void HubComponent::focusOfChildComponentChanged (FocusChangeType)
         keyFocus = keys::Focus::search;
         stopKeyDriving();
     }
+}
+
+void HubComponent::focusSearch()
+{
+    moveFocus (keys::Focus::search);
 }
 
 void HubComponent::moveFocus (keys::Focus to)
@@ -107,15 +113,17 @@ void HubComponent::moveFocus (keys::Focus to)
 
         if (std::find (rows.begin(), rows.end(), keyRow) == rows.end())
             keyRow = keys::selectionAfter (rows, -1, 1);
+
+        moveKeySelection (0);
+        return;
     }
 
-    moveKeySelection (0);
+    repaint();
 }
 
 void HubComponent::moveKeySelection (int step)
 {
     const auto rows = hubui::visibleRows (items, selectedTab, search.getText());
-    keyFocus = keys::Focus::list;
     keyDriven = true;
     hoverRow = -1;
     hoverButton = -1;
