@@ -187,6 +187,9 @@ private:
     bool activateKeyFocus (bool space);
     void stopKeyDriving();
 
+    // Where the last mouse move was, on the screen.
+    juce::Point<int> lastMouse{ -1, -1 };
+
     // A check is waiting for the site's answer, and its message is still the one shown.
     bool checkAwaitsAnswer = false;
 

@@ -23,7 +23,12 @@ hubui::MouseFrame HubComponent::mouseFrame()
 
 void HubComponent::mouseMove (const juce::MouseEvent& e)
 {
-    stopKeyDriving();
+    // The framework repeats a move where the mouse rests whenever children come or go; only a
+    // mouse that moved ends the keyboard's selection.
+    if (e.getScreenPosition() != lastMouse)
+        stopKeyDriving();
+
+    lastMouse = e.getScreenPosition();
     const auto hover = hubui::hoverAt (mouseFrame(), e.getPosition());
 
     if (hover == hubui::Hover{ hoverRow, hoverButton, hoverSide })

@@ -266,6 +266,8 @@ TEST (ListKeyboard, EscapeClosesTheInnermostFirst)
 TEST (ListKeyboard, SelectionIsDrawnOnlyWhileTheKeyboardDrivesIt)
 {
     Scene s;
+    // The mouse rests on the empty sidebar.
+    s.hub.mouseMove (mouseAt (s.hub, 100, 600));
     const auto untouched = paintHeadless (s.hub);
     const auto hex = [] (const juce::Image& image, int x, int y)
     { return image.getPixelAt (x, y).toDisplayString (false).toStdString(); };
@@ -283,8 +285,13 @@ TEST (ListKeyboard, SelectionIsDrawnOnlyWhileTheKeyboardDrivesIt)
     EXPECT_EQ (hex (frame, 600, 200), hover);
     EXPECT_EQ (hex (frame, 600, 100), hex (untouched, 600, 100)) << "Korvel's row is no longer selected";
 
-    // The mouse moving anywhere gives the frame back as the mouse alone would draw it.
+    // The move the framework repeats where the mouse rests, as a page comes or goes, keeps it.
     s.hub.mouseMove (mouseAt (s.hub, 100, 600));
+    EXPECT_TRUE (s.hub.keyDriven);
+    EXPECT_EQ (hex (paintHeadless (s.hub), 600, 189), edge);
+
+    // The mouse moving anywhere gives the frame back as the mouse alone would draw it.
+    s.hub.mouseMove (mouseAt (s.hub, 100, 610));
     EXPECT_FALSE (s.hub.keyDriven);
     frame = paintHeadless (s.hub);
 
