@@ -507,16 +507,18 @@ check "Korvel's notes and log stay, Halvern's bundles too" \
     [ -s "$HOME/Library/Logs/Orvo Hub/Korvel.log" ] && [ -d "$components/Halvern.component" ] && [ -d "$vst3s/Halvern.vst3" ]'
 
 # --- 10. the keyboard: focus, shortcuts, the list's selection and Escape -----------------------
-# From here the mouse stays where the header click left it, and the polls give no pointer nudge:
-# a moving mouse ends the keyboard's selection.
+# From here the mouse stays where the header click left it: a moving mouse ends the keyboard's
+# selection. So the sanitized build's nudge is a Shift press, X traffic that is no key to the hub.
 keys_within() {
-    local seconds=$1 end
+    local seconds=$1 end polls=0
     shift
     end=$((SECONDS + seconds))
     while :; do
         snap
         "$@" && return 0
         [ "$SECONDS" -ge "$end" ] && return 1
+        polls=$((polls + 1))
+        [ $((polls % 8)) -eq 0 ] && [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && xdotool key shift
         sleep 0.25
     done
 }
@@ -586,6 +588,18 @@ xdotool key shift+Tab
 keys_within 15 eval 'outlined 0 && ! header_outline' || fail "Shift-Tab did not bring the focus back to the list"
 xdotool mousemove_relative -- 40 0
 keys_within 15 eval '! outlined 0' || fail "moving the mouse did not end the keyboard's selection"
+
+# The search box had the focus when the row was clicked; the back link does not give it back.
+click 850 26
+sleep 0.5
+click 286 140
+within 15 no_rule_at 188 || fail "a click on Korvel's picture opened no detail page"
+click 281 90
+within 15 rule_at 188 || fail "the back link did not bring the list back"
+xdotool type --delay 50 "zq"
+sleep 1
+snap
+check "after the back link the search box has not taken the focus back" list_full
 
 alive "$hub" || fail "the hub ended during the journey; see $artefacts/hub.log"
 
