@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "ui/HubLookAndFeel.h"
 #include "ui/UpdatesMenu.h"
+#include "ui/WindowMenu.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -16,19 +17,25 @@ public:
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 
-    // The menu bar's "Updates" menu, acting on the hub in the main window.
+    // The menu bar's "Updates" and "Window" menus, acting on the hub in the main window.
     class Menu final : public juce::MenuBarModel
     {
     public:
         explicit Menu (OrvoHubApp& owner) : app (owner) {}
 
-        juce::StringArray getMenuBarNames() override { return { "Updates" }; }
+        juce::StringArray getMenuBarNames() override { return { "Updates", "Window" }; }
 
-        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return updatesmenu::build (hub()); }
+        juce::PopupMenu getMenuForIndex (int index, const juce::String&) override
+        {
+            return index == 1 ? windowmenu::build() : updatesmenu::build (hub());
+        }
 
         void menuItemSelected (int itemId, int) override
         {
-            if (auto* h = hub())
+            if (windowmenu::owns (itemId))
+                windowmenu::perform (
+                    hub(), itemId, [] { juce::JUCEApplication::getInstance()->systemRequestedQuit(); });
+            else if (auto* h = hub())
                 updatesmenu::perform (*h, itemId);
         }
 

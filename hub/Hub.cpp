@@ -16,6 +16,8 @@ HubComponent::HubComponent()
 {
     items = makeCatalogue();
     setUpSearchBox();
+    // The hub holds the focus that leaves the search box: a click elsewhere, a closed page.
+    setWantsKeyboardFocus (true);
     runner.onProgress = [this] (int index, int percent) { buildProgress (index, percent); };
     runner.onFinished = [this] (int index, bool ok) { buildFinished (index, ok); };
     setSize (1280, 900);
@@ -37,6 +39,8 @@ void HubComponent::setUpSearchBox()
     search.setColour (juce::TextEditor::textColourId, palette::text);
     search.setColour (juce::CaretComponent::caretColourId, palette::red);
     search.setIndents (10, 7);
+    // Escape and Return go on to the hub, which decides what they close or open.
+    search.setEscapeAndReturnKeysConsumed (false);
     search.onTextChange = [this]
     {
         closeDetail();
@@ -84,6 +88,11 @@ hubui::ListScene HubComponent::listScene()
     scene.hoverRow = hoverRow;
     scene.hoverButton = hoverButton;
     scene.hoverSide = hoverSide;
+    scene.keyRow = keyDriven && keyFocus == hubui::listkeys::Focus::list ? keyRow : -1;
+    scene.focusButton = !keyDriven                                      ? -1
+                        : keyFocus == hubui::listkeys::Focus::check     ? 100
+                        : keyFocus == hubui::listkeys::Focus::updateAll ? 101
+                                                                        : -1;
     scene.scroll = scroll;
     scene.manifestOk = manifestOk;
     scene.hub = { hubUpdating, hubProgress, hubUpdateFailed, hubUpdateReady(), hubRemoteVersion };

@@ -5,12 +5,14 @@
 #include "hub/InfoPlistCache.h"
 #include "hub/LargePictures.h"
 #include "hub/SiteRemote.h"
+#include "ui/ListKeys.h"
 #include "ui/ListPainter.h"
 #include "ui/ListSceneKey.h"
 #include "ui/MouseFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -47,6 +49,14 @@ public:
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void mouseDown (const juce::MouseEvent& e) override;
+
+    // Shortcuts and Escape wherever the focus is inside the hub; arrows, Return, Space and Tab
+    // for the list and the header buttons.
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+
+    // The search box takes the keyboard, as command-F and the menu's "Search" do.
+    void focusSearch();
 
     // The items the list shows for the selected tab and the search text, in catalogue order.
     std::vector<HubItem*> visibleItems();
@@ -158,6 +168,15 @@ public:
     std::unique_ptr<hubui::DetailPage> detailPage;
     int detailIndex = -1;
 
+    // The list's keyboard selection (a catalogue position, -1 none) and where Tab has put the
+    // focus; both are drawn only while keyDriven, which the mouse clears.
+    int keyRow = -1;
+    hubui::listkeys::Focus keyFocus = hubui::listkeys::Focus::list;
+    bool keyDriven = false;
+
+    // What the quit shortcuts do; unset, the application quits as the system's quit does.
+    std::function<void()> onQuit;
+
 private:
     void timerCallback() override;
 
@@ -172,6 +191,13 @@ private:
     hubui::MouseFrame mouseFrame();
     void showPluginFolder();
     void sayCheckResult();
+    void moveFocus (hubui::listkeys::Focus to);
+    void moveKeySelection (int step);
+    bool activateKeyFocus (bool space);
+    void stopKeyDriving();
+
+    // Where the last mouse move was, on the screen.
+    juce::Point<int> lastMouse{ -1, -1 };
 
     // Decodes the row's picture if the pointer is still on it after restMs.
     void decodePictureOnRest (int row);

@@ -23,6 +23,12 @@ hubui::MouseFrame HubComponent::mouseFrame()
 
 void HubComponent::mouseMove (const juce::MouseEvent& e)
 {
+    // The framework repeats a move where the mouse rests whenever children come or go; only a
+    // mouse that moved ends the keyboard's selection.
+    if (e.getScreenPosition() != lastMouse)
+        stopKeyDriving();
+
+    lastMouse = e.getScreenPosition();
     const auto hover = hubui::hoverAt (mouseFrame(), e.getPosition());
 
     if (hover == hubui::Hover{ hoverRow, hoverButton, hoverSide })
@@ -80,6 +86,8 @@ void HubComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseW
 void HubComponent::mouseDown (const juce::MouseEvent& e)
 {
     using Kind = hubui::Click::Kind;
+    stopKeyDriving();
+    keyFocus = hubui::listkeys::Focus::list;
     const auto click = hubui::clickAt (mouseFrame(), e.getPosition(), detailPage != nullptr);
 
     switch (click.kind)

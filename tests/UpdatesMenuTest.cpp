@@ -2,6 +2,7 @@
 #include "hub/Locations.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
+#include "ui/WindowMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,54 @@ TEST (UpdatesMenu, CheckForUpdatesCountsWhatIsKnownNow)
     updatesmenu::perform (hub, updatesmenu::updateHub);
     EXPECT_EQ (hub.statusMessage, "unchanged");
     EXPECT_FALSE (hub.hubUpdating);
+}
+
+TEST (UpdatesMenu, ShortcutsShowBesideTheirItemsAndTheWindowMenuActs)
+{
+    TempHome home;
+    HubComponent hub;
+    settle (hub);
+
+    const auto command = juce::ModifierKeys::commandModifier;
+    const auto shortcuts = [] (const juce::PopupMenu& menu)
+    {
+        juce::StringArray out;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (!it.getItem().isSeparator)
+                out.add (juce::String (it.getItem().itemID) + " " + it.getItem().text + " [" +
+                         it.getItem().shortcutKeyDescription + "]");
+
+        return out;
+    };
+    const auto shown = [command] (char letter)
+    { return juce::KeyPress (letter, command, 0).getTextDescriptionWithIcons(); };
+
+    EXPECT_EQ (shortcuts (updatesmenu::build (&hub)),
+               juce::StringArray (
+                   "1 Check for Updates [" + shown ('R') + "]", "2 Update All Plugins []", "3 Update Orvo Hub []"));
+    EXPECT_EQ (shortcuts (windowmenu::build()),
+               juce::StringArray ("101 Search [" + shown ('F') + "]",
+                                  "102 Close Window [" + shown ('W') + "]",
+                                  "103 Quit Orvo Hub [" + shown ('Q') + "]"));
+
+    // Search puts the focus in the search box, as command-F does; the other two quit.
+    int quits = 0;
+    const auto quit = [&quits] { ++quits; };
+    hub.keyDriven = true;
+    windowmenu::perform (&hub, windowmenu::findItem, quit);
+    EXPECT_EQ (hub.keyFocus, hubui::listkeys::Focus::search);
+    EXPECT_FALSE (hub.keyDriven);
+    EXPECT_EQ (quits, 0);
+
+    windowmenu::perform (&hub, windowmenu::closeWindow, quit);
+    windowmenu::perform (&hub, windowmenu::quit, quit);
+    windowmenu::perform (nullptr, windowmenu::quit, quit);
+    EXPECT_EQ (quits, 3);
+
+    windowmenu::perform (nullptr, windowmenu::findItem, quit);
+    windowmenu::perform (&hub, 1, quit);
+    EXPECT_EQ (quits, 3);
+    EXPECT_TRUE (windowmenu::owns (windowmenu::findItem));
+    EXPECT_FALSE (windowmenu::owns (updatesmenu::checkForUpdates));
 }

@@ -41,6 +41,13 @@ void paintHeader (juce::Graphics& g, const hubui::ListScene& scene, int updates,
 
     drawButton (g, bar.check, checkLabel, false, scene.hoverButton == 100, false);
     drawButton (g, bar.updateAll, updateLabel, updates > 0, scene.hoverButton == 101, false);
+
+    if (scene.focusButton == 100 || scene.focusButton == 101)
+    {
+        const auto focused = scene.focusButton == 100 ? bar.check : bar.updateAll;
+        g.setColour (hubui::edge);
+        g.drawRect (focused.expanded (2), 1);
+    }
 }
 
 void paintHeadings (juce::Graphics& g, int width)
@@ -75,6 +82,7 @@ void paintRows (juce::Graphics& g, const hubui::ListScene& scene, hubui::ListFra
                                    w,
                                    scene.hoverRow,
                                    scene.hoverButton,
+                                   scene.keyRow,
                                    scene.manifestOk,
                                    scene.hasNotes };
         hubui::paintRow (g, row, frame.hits);

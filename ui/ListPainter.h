@@ -21,6 +21,8 @@ struct ListScene
     int hoverRow = -1;
     int hoverButton = -1;
     int hoverSide = -1;
+    int keyRow = -1;      // the keyboard selection, a catalogue position; -1 none
+    int focusButton = -1; // 100 or 101 while Tab rests on a header button
     float scroll = 0.0f;
     bool manifestOk = false;
     HubUpdateState hub;

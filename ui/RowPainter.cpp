@@ -56,8 +56,9 @@ void hubui::paintRow (juce::Graphics& g, const RowScene& row, std::vector<RowHit
     const auto& item = row.item;
     const auto b = rowlayout::boxes (row.width, row.top);
     const bool hovered = row.hoverRow == row.index;
+    const bool selected = row.keyRow == row.index;
 
-    if (hovered)
+    if (hovered || selected)
     {
         g.setColour (juce::Colour (0xff222224));
         g.fillRect (b.row);
@@ -105,5 +106,11 @@ void hubui::paintRow (juce::Graphics& g, const RowScene& row, std::vector<RowHit
         drawButton (
             g, rects[i], button.label, button.primary, hovered && row.hoverButton == button.action, button.flat);
         hits.push_back ({ rects[i], row.index, button.action });
+    }
+
+    if (selected)
+    {
+        g.setColour (hubui::edge);
+        g.drawRect (b.row.withTrimmedTop (1), 1); // below the row's top rule, above the next one's
     }
 }

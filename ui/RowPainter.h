@@ -16,6 +16,7 @@ struct RowScene
     int width = 0;
     int hoverRow = -1;
     int hoverButton = -1;
+    int keyRow = -1; // the keyboard selection: highlighted as a hover is, and outlined
     bool manifestOk = false;
     const std::function<bool (const HubItem&)>& hasNotes;
 };

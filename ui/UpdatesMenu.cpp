@@ -1,13 +1,18 @@
 #include "ui/UpdatesMenu.h"
 
 #include "hub/Hub.h"
+#include "ui/ListKeys.h"
 
 namespace updatesmenu
 {
 juce::PopupMenu build (const HubComponent* hub)
 {
     juce::PopupMenu menu;
-    menu.addItem (checkForUpdates, "Check for Updates");
+    juce::PopupMenu::Item check ("Check for Updates");
+    check.itemID = checkForUpdates;
+    check.shortcutKeyDescription =
+        hubui::listkeys::keyFor (hubui::listkeys::Shortcut::checkForUpdates).getTextDescriptionWithIcons();
+    menu.addItem (check);
     menu.addItem (updateAllPlugins, "Update All Plugins");
     menu.addSeparator();
     menu.addItem (updateHub, "Update Orvo Hub", hub != nullptr && hub->hubUpdateReady() && !hub->hubUpdating);

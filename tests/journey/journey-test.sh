@@ -506,7 +506,115 @@ check "Korvel's notes and log stay, Halvern's bundles too" \
     eval '[ -s "$HOME/Library/Application Support/Velquor/Hub/notes/Korvel.txt" ] &&
     [ -s "$HOME/Library/Logs/Orvo Hub/Korvel.log" ] && [ -d "$components/Halvern.component" ] && [ -d "$vst3s/Halvern.vst3" ]'
 
+# --- 10. the keyboard: focus, shortcuts, the list's selection and Escape -----------------------
+# From here the mouse stays where the header click left it: a moving mouse ends the keyboard's
+# selection. So the sanitized build's nudge is a Shift press, X traffic that is no key to the hub.
+keys_within() {
+    local seconds=$1 end polls=0
+    shift
+    end=$((SECONDS + seconds))
+    while :; do
+        snap
+        "$@" && return 0
+        [ "$SECONDS" -ge "$end" ] && return 1
+        polls=$((polls + 1))
+        [ $((polls % 8)) -eq 0 ] && [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && xdotool key shift
+        sleep 0.25
+    done
+}
+list_full() { rule_at 188 && rule_at 284; }
+# The selection's outline, one pixel inside the top of the row on screen at $1.
+outlined() { is_px 600 $(($(row_top "$1") + 1)) "$edge"; }
+header_outline() { has 600 8 680 40 "$edge"; }
+
+for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+click 850 26
+sleep 0.5
+click 600 26
+sleep 0.5
+xdotool type --delay 50 "zq"
+sleep 1
+snap
+check "a click in the header takes the focus from the search box: typing filters nothing" list_full
+check "no keyboard outline while the mouse drives" eval '! outlined 0 && ! header_outline'
+
+xdotool key ctrl+f
+xdotool type --delay 50 "zq"
+keys_within 15 no_rule_at 188 || fail "ctrl+f did not put the typing into the search box"
+keep key-search
+xdotool key Escape
+keys_within 15 list_full || fail "Escape did not clear the search"
+
+xdotool key Tab
+keys_within 15 outlined 0 || fail "Tab from the search box did not select the list's first row"
+keep key-selection
+check "the selected row is highlighted as a hovered one" is_px 600 100 222224
+xdotool key Down
+keys_within 15 eval 'outlined 1 && ! outlined 0' || fail "Down did not move the selection to the second row"
+xdotool key Return
+keys_within 15 no_rule_at 188 || fail "Return opened no detail page"
+keep key-detail
+xdotool key Escape
+keys_within 15 rule_at 188 || fail "Escape did not leave the detail page"
+xdotool type --delay 50 "zq"
+sleep 1
+snap
+check "after the detail page the search box has not taken the focus back" list_full
+
+xdotool key Down Down Down Down Down Down Down
+keys_within 15 is_px 600 777 "$edge" || fail "the selection on the ninth row did not scroll it into view"
+keep key-scrolled
+check "the list scrolled by as much as shows the ninth row" rule_at 776
+xdotool key Up Up Up Up Up Up Up Up
+keys_within 15 eval 'outlined 0 && rule_at 92' || fail "Up to the first row did not scroll the list back"
+
+# Korvel went to the Trash: its row offers Install again.
+xdotool key space
+keys_within 60 eval '[ "$(version_of "$components/Korvel.component")" = 1.1.0 ] && footer_reads "$done_text"' ||
+    fail "Space on Korvel's row did not install it again"
+keep key-install
+check "Korvel's row has no Install button any more" eval '! red_button 0'
+
+xdotool key ctrl+r
+keys_within 15 footer_reads "Everything is up to date." || fail "ctrl+r did not check for updates"
+xdotool key Tab
+keys_within 15 header_outline || fail "Tab from the list put no outline on a header button"
+keep key-header
+check "the list's outline went with the focus" eval '! outlined 0'
+xdotool key shift+Tab
+keys_within 15 eval 'outlined 0 && ! header_outline' || fail "Shift-Tab did not bring the focus back to the list"
+xdotool mousemove_relative -- 40 0
+keys_within 15 eval '! outlined 0' || fail "moving the mouse did not end the keyboard's selection"
+
+# The search box had the focus when the row was clicked; the back link does not give it back.
+click 850 26
+sleep 0.5
+click 286 140
+within 15 no_rule_at 188 || fail "a click on Korvel's picture opened no detail page"
+click 281 90
+within 15 rule_at 188 || fail "the back link did not bring the list back"
+xdotool type --delay 50 "zq"
+sleep 1
+snap
+check "after the back link the search box has not taken the focus back" list_full
+
 alive "$hub" || fail "the hub ended during the journey; see $artefacts/hub.log"
+
+# --- 11. ctrl+q quits as the system's quit does ---------------------------------------------------
+xdotool key ctrl+q
+for _ in $(seq 1 100); do
+    alive "$hub" || break
+    sleep 0.1
+done
+if alive "$hub"; then
+    fail "ctrl+q did not quit the hub"
+else
+    wait "$hub"
+    check "ctrl+q quits the hub, ending it cleanly" test $? -eq 0
+fi
 if [ "$failures" -gt 0 ]; then
     echo "journey: $failures check(s) failed; screenshots in $artefacts" >&2
     exit 1
