@@ -2,6 +2,7 @@
 #include "support/HubTestUtils.h"
 #include "support/LoopbackServer.h"
 #include "support/TempHome.h"
+#include "support/TestSigner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,23 +57,34 @@ bool makeBundle (const juce::File& bundle, const juce::String& version)
     return contents.getChildFile ("MacOS").getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize());
 }
 
-// The two archives published as the site publishes them (ditto -c -k --keepParent), served on
-// 127.0.0.1.
+// The two archives published as the site publishes them (signed, then ditto -c -k --keepParent),
+// served on 127.0.0.1; the scripts trust the bench's own throw-away key.
 struct Site
 {
     juce::File work{ juce::File::getSpecialLocation (juce::File::tempDirectory)
                          .getNonexistentChildFile ("orvo-install-bench", {}, false) };
     juce::File au{ work.getChildFile ("site/Korvel.component.zip") };
     juce::File vst3{ work.getChildFile ("site/Korvel.vst3.zip") };
+    std::unique_ptr<TestSigner> signer;
+    std::unique_ptr<PathFirst> trust;
     std::unique_ptr<LoopbackServer> server;
     SiteRemote remote;
 
     bool make()
     {
         const auto src = work.getChildFile ("src");
+        signer = std::make_unique<TestSigner> (work.getChildFile ("maker"));
+
+        if (!signer->made || !signer->addTool (juce::File (ORVO_BENCH_TOOLS_DIR).getChildFile ("codesign")))
+            return false;
+
+        trust = std::make_unique<PathFirst> (signer->bin);
+        const auto signs = [&] (const juce::File& bundle)
+        { return runs ("codesign --sign " + quoted (signer->privateKey) + " " + quoted (bundle)); };
 
         if (!makeBundle (src.getChildFile ("Korvel.component"), "1.4.2") ||
-            !makeBundle (src.getChildFile ("Korvel.vst3"), "1.4.2") || !au.getParentDirectory().createDirectory() ||
+            !makeBundle (src.getChildFile ("Korvel.vst3"), "1.4.2") || !signs (src.getChildFile ("Korvel.component")) ||
+            !signs (src.getChildFile ("Korvel.vst3")) || !au.getParentDirectory().createDirectory() ||
             !runs ("ditto -c -k --keepParent " + quoted (src.getChildFile ("Korvel.component")) + " " + quoted (au)) ||
             !runs ("ditto -c -k --keepParent " + quoted (src.getChildFile ("Korvel.vst3")) + " " + quoted (vst3)))
             return false;

@@ -3,6 +3,7 @@
 #include "hub/InstallFlow.h"
 #include "hub/InstallScript.h"
 #include "hub/Locations.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 
@@ -11,7 +12,8 @@
 juce::String HubComponent::installScript (const HubItem& item) const
 {
     const auto remote = remotes.find (item.key);
-    return ::installScript (item, remote != remotes.end() ? remote->second : SiteRemote{}, appFile (item));
+    return ::installScript (
+        item, remote != remotes.end() ? remote->second : SiteRemote{}, appFile (item), platform::signerRequirement());
 }
 
 bool HubComponent::queueBuild (HubItem& item)

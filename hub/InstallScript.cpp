@@ -1,6 +1,7 @@
 #include "hub/InstallScript.h"
 
 #include "hub/ShellQuote.h"
+#include "hub/SignatureCheck.h"
 
 namespace
 {
@@ -39,14 +40,16 @@ juce::String checksumLine (const juce::String& file, const juce::String& url, co
 
 // What an unpacked bundle must be before it replaces the installed one, as a bash condition that
 // says what is wrong when it does not hold: a folder (not a link or a file) whose Info.plist gives
-// the site's version. Every check of a bundle before its switch joins this one.
+// the site's version, signed by the maker. Every check of a bundle before its switch joins this one.
+// The shape comes first, so that codesign only ever sees a real folder.
 juce::String bundleChecks (const juce::String& bundle, const juce::String& version)
 {
-    return "bundle " + bundle + " " + shellQuote (version);
+    return "bundle " + bundle + " " + shellQuote (version) + " && signed " + bundle;
 }
 
 // The checked bundle, writable by its owner alone before it is copied in, so that no other account
-// on the computer can change the code it installs.
+// on the computer can change the code it installs. The modes change only after the signature
+// check, as the signed list holds them.
 juce::String checkedAndLocked (const juce::String& bundle, const juce::String& version)
 {
     return bundleChecks (bundle, version) + " && chmod -R go-w " + bundle;
@@ -81,7 +84,10 @@ juce::String downloadCommand (const juce::String& url, const juce::String& size,
     return "( " + cap + "; exec curl -fsSL " + limits + maxSize + " " + url + " -o " + file + " )";
 }
 
-juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle)
+juce::String installScript (const HubItem& item,
+                            const SiteRemote& remote,
+                            const juce::File& appBundle,
+                            const juce::String& signerRequirement)
 {
     juce::String s;
     auto line = [&s] (const juce::String& text) { s << text << "\n"; };
@@ -106,6 +112,12 @@ juce::String installScript (const HubItem& item, const SiteRemote& remote, const
     line ("  [ -d \"$1\" ] && [ ! -L \"$1\" ] || { echo \"${1##*/} in the archive is not a folder\"; return 1; }");
     line ("  [ ! -L \"$1/Contents\" ] && [ -f \"$p\" ] && [ ! -L \"$p\" ] && v=$(" + readVersion + ")");
     line ("  [ -n \"$2\" ] && [ \"$v\" = \"$2\" ] || { echo \"${1##*/} in the archive is not version $2\"; "
+          "return 1; }");
+    line ("}");
+    // The check the hub's own update makes, against the key or requirement of the running hub.
+    line ("signed() {  # folder");
+    line ("  " + signatureCheck ("\"$1\"", signerRequirement) +
+          " || { echo \"Signature check failed: ${1##*/}\"; "
           "return 1; }");
     line ("}");
 

@@ -7,9 +7,14 @@
 // progress markers, unpacks, and puts each bundle in place. A bundle is copied next to the
 // installed one under a temporary name and only then switched in, so a failed or interrupted
 // install leaves the installed bundle as it was. Only an unpacked folder of the site's version
-// goes in, writable by its owner alone; a VST3 that does not go in fails the run once the Audio
-// Unit is in. The script's folder in /tmp goes however the script ends.
-juce::String installScript (const HubItem& item, const SiteRemote& remote, const juce::File& appBundle);
+// that passes the signature check against signerRequirement (platform::signerRequirement; "" on
+// Linux, whose codesign checks against the key the running hub's bundle carries) goes in,
+// writable by its owner alone; a VST3 that does not go in fails the run once the Audio Unit is in.
+// The script's folder in /tmp goes however the script ends.
+juce::String installScript (const HubItem& item,
+                            const SiteRemote& remote,
+                            const juce::File& appBundle,
+                            const juce::String& signerRequirement);
 
 // curl as the scripts run it, one bash command that fetches url into file: never more than size
 // bytes when size is above 0 (refused at once when the site announces more, stopped there when it

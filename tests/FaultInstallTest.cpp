@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -206,6 +207,33 @@ protected:
                                  list.getFullPathName() }),
                    "");
         return zip;
+    }
+
+    // The bundle an archive holds, unpacked, changed and packed again with the tools the hub's
+    // bundle carries.
+    juce::File repacked (const juce::File& archive,
+                         const juce::String& bundleName,
+                         const std::function<void (const juce::File&)>& change)
+    {
+        const auto ditto = juce::File (ORVO_TEST_TOOLS_DIR).getChildFile ("ditto").getFullPathName();
+        const auto folder = work.getChildFile ("repacked-" + juce::String (++archivesMade));
+        const auto zip = work.getChildFile ("made-" + juce::String (archivesMade) + ".zip");
+        EXPECT_EQ (runCommand ({ ditto, "-x", "-k", archive.getFullPathName(), folder.getFullPathName() }), "");
+        change (folder.getChildFile (bundleName));
+        EXPECT_EQ (runCommand ({ ditto,
+                                 "-c",
+                                 "-k",
+                                 "--keepParent",
+                                 folder.getChildFile (bundleName).getFullPathName(),
+                                 zip.getFullPathName() }),
+                   "");
+        return zip;
+    }
+
+    static void sign (const juce::File& bundle, const juce::File& key)
+    {
+        EXPECT_EQ (runCommand ({ "codesign", "--force", "--sign", key.getFullPathName(), bundle.getFullPathName() }),
+                   "");
     }
 
     // The installed bundles as SetUp made them, the site as published.
@@ -435,13 +463,14 @@ TEST_F (InstallFaults, AnArchiveWithAnotherHashIsRefusedBeforeUnpacking)
 {
     startHub();
 
-    // Archives that would install well: the same bundle and version, built again with a file more,
-    // so only the hash tells them from the published ones.
+    // Archives that would install well: the same bundle and version, built again with a file more
+    // and signed by the maker, so only the hash tells them from the published ones.
     auto rebuilt = [&] (const juce::String& sitePath, const juce::String& bundlePath, const juce::String& version)
     {
         const auto bundle = work.getChildFile ("rebuilt").getChildFile (bundlePath);
         bundles::make (bundle, version);
         bundle.getChildFile ("Contents/Resources/extra.txt").replaceWithText ("not published\n");
+        sign (bundle, signer->privateKey);
         const auto zip = work.getChildFile ("rebuilt").getChildFile (sitePath.replace ("/", "_"));
         EXPECT_EQ (
             runCommand ({ "ditto", "-c", "-k", "--keepParent", bundle.getFullPathName(), zip.getFullPathName() }), "");
@@ -734,7 +763,11 @@ TEST_F (InstallFaults, NoInstalledFileIsWritableByOtherAccounts)
     {
         SCOPED_TRACE (c.bundle);
         restore();
-        replaceArchive (c.sitePath, zipOf (bundleEntries (c.bundle, c.version, 0777, 0666, 0777)));
+        // Signed as the archive gives them, so the modes pass the signature check unchanged.
+        replaceArchive (c.sitePath,
+                        repacked (zipOf (bundleEntries (c.bundle, c.version, 0777, 0666, 0777)),
+                                  c.bundle,
+                                  [&] (const juce::File& b) { sign (b, signer->privateKey); }));
         install (c.key);
         EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
 
@@ -764,9 +797,129 @@ TEST_F (InstallFaults, NoInstalledFileIsWritableByOtherAccounts)
                                            "Contents/Resources 755",
                                            "Contents/Resources/presets.txt 644");
         expected.add ("Contents/MacOS/" + stem + " 755");
+        expected.addArray ({ "Contents/_CodeSignature 755",
+                             "Contents/_CodeSignature/CodeResources 644",
+                             "Contents/_CodeSignature/CodeResources.sig 644" });
         expected.sort (false);
         EXPECT_EQ (modes.joinIntoString ("\n"), expected.joinIntoString ("\n"));
     }
+}
+
+// --- Bundles that are not the maker's ------------------------------------------------------------
+
+// Releases a hacked site or a wrong upload could serve, each with the manifest's size and hash for
+// it: the bundle unsigned, signed by another key, or signed by the maker and changed afterwards.
+// None reaches the disk; a VST3 refused once its Audio Unit is in fails the item, and the next
+// good release installs.
+TEST_F (InstallFaults, OnlyBundlesSignedByTheMakerReplaceTheInstalledOnes)
+{
+    startHub();
+
+    TestSigner stranger (work.getChildFile ("stranger"));
+    ASSERT_TRUE (stranger.made);
+
+    using Change = std::function<void (const juce::File&)>;
+    const Change unsigned_ = [] (const juce::File& b)
+    { b.getChildFile ("Contents/_CodeSignature").deleteRecursively(); };
+    const Change otherKey = [&] (const juce::File& b) { sign (b, stranger.privateKey); };
+    const Change oneByte = [] (const juce::File& b)
+    {
+        const auto exe = b.getChildFile ("Contents/MacOS/" + b.getFileNameWithoutExtension());
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (exe.loadFileAsData (bytes));
+        static_cast<char*> (bytes.getData())[bytes.getSize() - 2] ^= 1;
+        ASSERT_TRUE (exe.replaceWithData (bytes.getData(), bytes.getSize()));
+    };
+    const Change fileAdded = [] (const juce::File& b)
+    { ASSERT_TRUE (b.getChildFile ("Contents/MacOS/helper").replaceWithText ("#!/bin/sh\n")); };
+    const Change fileRemoved = [] (const juce::File& b)
+    { ASSERT_TRUE (b.getChildFile ("Contents/Resources/presets.txt").deleteFile()); };
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String release; // below the releases folder, as published
+        const Change* change;
+    };
+
+    const juce::String auRelease = "Korvel/1.4.2/Korvel.component";
+    const juce::String vst3Release = "Korvel/1.4.2/Korvel.vst3";
+    const juce::String appRelease = "Ledra/1.3.0/Orvo Ledra.app";
+
+    const Case cases[] = {
+        { "the AU unsigned", "Korvel", auRelease, &unsigned_ },
+        { "the AU signed by another key", "Korvel", auRelease, &otherKey },
+        { "the AU with one byte changed", "Korvel", auRelease, &oneByte },
+        { "the AU with a file added", "Korvel", auRelease, &fileAdded },
+        { "the AU with a file removed", "Korvel", auRelease, &fileRemoved },
+        { "the VST3 unsigned", "Korvel", vst3Release, &unsigned_ },
+        { "the VST3 signed by another key", "Korvel", vst3Release, &otherKey },
+        { "the VST3 with one byte changed", "Korvel", vst3Release, &oneByte },
+        { "the app signed by another key", "Ledra", appRelease, &otherKey },
+        { "the app with a file added", "Ledra", appRelease, &fileAdded },
+        { "the app with a file removed", "Ledra", appRelease, &fileRemoved },
+    };
+
+    int reachedTheDisk = 0;
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore();
+        const auto name = juce::File (c.release).getFileName();
+        const auto sitePath = c.release + ".zip";
+        const auto hostile = repacked (site.getChildFile (sitePath), name, *c.change);
+        const auto hostileDigest =
+            bundles::digest (work.getChildFile ("repacked-" + juce::String (archivesMade)).getChildFile (name));
+        replaceArchive (sitePath, hostile);
+        install (c.key);
+
+        const auto log = logOf (c.key);
+        EXPECT_TRUE (log.contains ("Signature check failed: " + name + "\r\n")) << log;
+
+        for (auto installed : { au, vst3, app })
+            if (bundles::digest (installed) == hostileDigest)
+                ++reachedTheDisk;
+
+        if (c.release == vst3Release)
+        {
+            // The Audio Unit, the maker's, goes in; the VST3 stays and the item fails.
+            EXPECT_TRUE (item (c.key).failed) << log;
+            EXPECT_EQ (hub->statusMessage, installflow::finished (item (c.key), false));
+            EXPECT_TRUE (log.endsWith ("VST3 install failed: Korvel.vst3\r\n")) << log;
+            EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile (auRelease)));
+            EXPECT_EQ (bundles::digest (vst3), oldVst3);
+            EXPECT_EQ (bundles::digest (app), oldApp);
+
+            for (auto folder :
+                 { locations::componentsFolder(), locations::vst3Folder(), locations::applicationsFolder() })
+                EXPECT_EQ (hiddenEntries (folder), 0) << folder.getFullPathName();
+        }
+        else
+        {
+            expectFailedWithNothingChanged (c.key);
+        }
+
+        // The site mended, the same item installs.
+        restore();
+        install (c.key);
+        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+
+        if (c.release != appRelease)
+        {
+            EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile (auRelease)));
+            EXPECT_EQ (bundles::digest (vst3), publishedDigest (releases.getChildFile (vst3Release)));
+        }
+        else
+        {
+            EXPECT_EQ (bundles::digest (app), publishedDigest (releases.getChildFile (appRelease)));
+        }
+    }
+
+    EXPECT_EQ (reachedTheDisk, 0);
+    RecordProperty ("hostile_releases", static_cast<int> (std::size (cases)));
+    RecordProperty ("reached_the_disk", reachedTheDisk);
 }
 
 // --- A disk that fills ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "hub/InstallScript.h"
 #include "hub/BundleVersion.h"
 #include "hub/ShellQuote.h"
+#include "platform/SignerRequirement.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +100,9 @@ TEST (InstallScript, GoldenScripts)
 
     const juce::File appBundle ("/Users/sam/Applications/Orvo Ledra.app");
 
-    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}), "install-plugin.sh");
-    expectGolden (installScript (item ("Halvern", "Halvern", "plugin"), auOnly, {}), "install-plugin-au-only.sh");
-    expectGolden (installScript (item ("Ledra", "Orvo Ledra", "app"), app, appBundle), "install-app.sh");
+    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}, {}), "install-plugin.sh");
+    expectGolden (installScript (item ("Halvern", "Halvern", "plugin"), auOnly, {}, {}), "install-plugin-au-only.sh");
+    expectGolden (installScript (item ("Ledra", "Orvo Ledra", "app"), app, appBundle, {}), "install-app.sh");
 
     // With hashes each archive is checked right after its download.
     both.auSha256 = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
@@ -109,14 +110,19 @@ TEST (InstallScript, GoldenScripts)
     auOnly.auSha256 = "fd61a03af4f77d870fc21e05e7e80678095c92d808cfb3b5c279ee04c74aca13";
     app.appSha256 = "a4e624d686e03ed2767c0abd85c14426b0b1157d2ce81d27bb4fe4f6f01d688a";
 
-    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}), "install-plugin-sha256.sh");
-    expectGolden (installScript (item ("Halvern", "Halvern", "plugin"), auOnly, {}),
+    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}, {}), "install-plugin-sha256.sh");
+    expectGolden (installScript (item ("Halvern", "Halvern", "plugin"), auOnly, {}, {}),
                   "install-plugin-au-only-sha256.sh");
-    expectGolden (installScript (item ("Ledra", "Orvo Ledra", "app"), app, appBundle), "install-app-sha256.sh");
+    expectGolden (installScript (item ("Ledra", "Orvo Ledra", "app"), app, appBundle, {}), "install-app-sha256.sh");
 
     // A hash for one archive only checks that one.
     both.auSha256 = {};
-    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}), "install-plugin-vst3-sha256.sh");
+    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}, {}), "install-plugin-vst3-sha256.sh");
+
+    // On the Mac codesign is held to the maker's team, as in the hub's own update.
+    expectGolden (
+        installScript (item ("Korvel", "Korvel", "plugin"), both, {}, platform::macSignerRequirement ("ABCDE12345")),
+        "install-plugin-mac.sh");
 }
 
 TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
@@ -143,7 +149,7 @@ TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
         remote.vst3 = value;
         remote.auSha256 = value; // the manifest never lets such a hash through; the script quotes it anyway
 
-        const auto script = installScript (item ("Korvel", "Korvel", "plugin"), remote, {});
+        const auto script = installScript (item ("Korvel", "Korvel", "plugin"), remote, {}, {});
         const auto last = script.fromLastOccurrenceOf ("echo \"Installed ", true, false);
 
         const auto run = runBash (last, folder);
@@ -186,7 +192,7 @@ TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)
         SiteRemote plain;
         plain.version = plain.au = plain.vst3 = plain.auSha256 = "1.0";
         EXPECT_EQ (script.replace (shellQuote (value), shellQuote ("1.0")),
-                   installScript (item ("Korvel", "Korvel", "plugin"), plain, {}));
+                   installScript (item ("Korvel", "Korvel", "plugin"), plain, {}, {}));
     }
 
     folder.deleteRecursively();
@@ -198,7 +204,7 @@ TEST (InstallScript, TheBundleCheckReadsTheVersionAsTheScanDoes)
 {
     const auto folder = juce::File::createTempFile ("orvo-check");
     const auto bundle = folder.getChildFile ("Korvel.component");
-    const auto check = functionIn (installScript (item ("Korvel", "Korvel", "plugin"), SiteRemote{}, {}), "bundle");
+    const auto check = functionIn (installScript (item ("Korvel", "Korvel", "plugin"), SiteRemote{}, {}, {}), "bundle");
     const char binary[] = "bplist00\xd1\x01\x02_\x10\x1a"
                           "CFBundleShortVersionStringS1.0\0\0\x08\x0b";
 

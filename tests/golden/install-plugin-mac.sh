@@ -1,0 +1,30 @@
+#!/bin/bash
+T=$(mktemp -d /tmp/orvo.XXXXXX)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$T"' EXIT
+get() {  # url size file base span
+  ( [ "$2" -gt 0 ] && ulimit -f $(( $2 / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-filesize $(( $2 > 0 ? $2 : 0 )) "$1" -o "$3" ) & CP=$!
+  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$3" 2>/dev/null || echo 0); [ "$2" -gt 0 ] && echo "[ $(( $4 + S * $5 / $2 ))%]"; sleep 0.4; done
+  wait $CP || { echo "Download failed: $1"; exit 1; }
+}
+bundle() {  # folder version
+  local p="$1/Contents/Info.plist" v=
+  [ -d "$1" ] && [ ! -L "$1" ] || { echo "${1##*/} in the archive is not a folder"; return 1; }
+  [ ! -L "$1/Contents" ] && [ -f "$p" ] && [ ! -L "$p" ] && v=$(LC_ALL=C tr '\t\r\n' '   ' < "$p" | LC_ALL=C sed -n 's/.*<key>CFBundleShortVersionString<\/key> *<string>\([^<]*\)<\/string>.*/\1/p')
+  [ -n "$2" ] && [ "$v" = "$2" ] || { echo "${1##*/} in the archive is not version $2"; return 1; }
+}
+signed() {  # folder
+  codesign --verify --deep --strict -R="anchor apple generic and certificate leaf[subject.OU] = ABCDE12345" "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
+}
+get 'http://127.0.0.1:8000/Korvel/1.4.2/Korvel.component.zip' 1234567 "$T/au.zip" 0 45
+get 'http://127.0.0.1:8000/Korvel/1.4.2/Korvel.vst3.zip' 2345678 "$T/v3.zip" 45 45
+[ "$(shasum -a 256 "$T/v3.zip" | cut -d' ' -f1)" = '60303ae22b998861bce3b28f33eec1be758a213c86c93c076dbe9f558c11c752' ] || { echo "Checksum failed: "'http://127.0.0.1:8000/Korvel/1.4.2/Korvel.vst3.zip'; exit 1; }
+C="$HOME/Library/Audio/Plug-Ins/Components"; V="$HOME/Library/Audio/Plug-Ins/VST3"; mkdir -p "$C" "$V"
+ditto -x -k "$T/au.zip" "$T/x" || exit 1
+bundle "$T/x/Korvel.component" '1.4.2' && signed "$T/x/Korvel.component" && chmod -R go-w "$T/x/Korvel.component" || exit 1
+{ [ -e "$C/Korvel.component" ] || [ ! -e "$C/.Korvel.component.orvo-old" ] || mv "$C/.Korvel.component.orvo-old" "$C/Korvel.component"; }; rm -rf "$C/.Korvel.component.orvo-new."* "$C/.Korvel.component.orvo-old"; if ditto "$T/x/Korvel.component" "$C/.Korvel.component.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Korvel.component" "$C/.Korvel.component.orvo-new."$$ "$C/.Korvel.component.orvo-old"; then rm -rf "$C/.Korvel.component.orvo-old"; else rm -rf "$C/.Korvel.component.orvo-new."$$; { [ -e "$C/Korvel.component" ] || [ ! -e "$C/.Korvel.component.orvo-old" ] || mv "$C/.Korvel.component.orvo-old" "$C/Korvel.component"; }; exit 1; fi
+ditto -x -k "$T/v3.zip" "$T/y" && bundle "$T/y/Korvel.vst3" '1.4.2' && signed "$T/y/Korvel.vst3" && chmod -R go-w "$T/y/Korvel.vst3" && { { [ -e "$V/Korvel.vst3" ] || [ ! -e "$V/.Korvel.vst3.orvo-old" ] || mv "$V/.Korvel.vst3.orvo-old" "$V/Korvel.vst3"; }; rm -rf "$V/.Korvel.vst3.orvo-new."* "$V/.Korvel.vst3.orvo-old"; if ditto "$T/y/Korvel.vst3" "$V/.Korvel.vst3.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$V/Korvel.vst3" "$V/.Korvel.vst3.orvo-new."$$ "$V/.Korvel.vst3.orvo-old"; then rm -rf "$V/.Korvel.vst3.orvo-old"; else rm -rf "$V/.Korvel.vst3.orvo-new."$$; { [ -e "$V/Korvel.vst3" ] || [ ! -e "$V/.Korvel.vst3.orvo-old" ] || mv "$V/.Korvel.vst3.orvo-old" "$V/Korvel.vst3"; }; false; fi; }; V3=$?
+killall -9 AudioComponentRegistrar >/dev/null 2>&1
+[ "$V3" = 0 ] || { echo "VST3 install failed: Korvel.vst3"; exit 1; }
+rm -rf "$T"
+echo "[100%]"
+echo "Installed Korvel "'1.4.2'
