@@ -257,6 +257,12 @@ def main(args):
         row("Install: the same from a site that serves at 20 MiB/s (median of 3)", f"{hub_ms:.0f} ms",
             "curl + unzip + cp -R from the same site", f"{plain_ms:.0f} ms", r, "≤ 1.10×",
             None if r is None else r <= 1.10)
+        quick_ms = paced.get("quickpoll_ms")
+        if hub_ms is not None and quick_ms is not None:
+            notes.append(f"- At 20 MiB/s each 40 MiB download takes about 2.0 s, five of the script's 0.4 s polls, so "
+                         f"its end falls just after a poll and waits most of the next one: the hub's run took "
+                         f"{hub_ms - quick_ms:.0f} ms longer than the same script polling every 0.01 s "
+                         f"({quick_ms:.0f} ms, {fmt_ratio(ratio(quick_ms, plain_ms))} the plain commands).")
     else:
         row("Install: the same from a site that serves at 20 MiB/s", "missing",
             "curl + unzip + cp -R from the same site", "missing", None, "≤ 1.10×", None)
