@@ -58,9 +58,13 @@ bool makeBundle (const juce::File& bundle, const juce::String& version)
 }
 
 // The two archives published as the site publishes them (signed, then ditto -c -k --keepParent),
-// served on 127.0.0.1; the scripts trust the bench's own throw-away key.
+// served on 127.0.0.1, as fast as loopback goes or paced at bytesPerSecond like a real link; the
+// scripts trust the bench's own throw-away key.
 struct Site
 {
+    explicit Site (juce::int64 rate) : bytesPerSecond (rate) {}
+
+    juce::int64 bytesPerSecond = 0;
     juce::File work{ juce::File::getSpecialLocation (juce::File::tempDirectory)
                          .getNonexistentChildFile ("orvo-install-bench", {}, false) };
     juce::File au{ work.getChildFile ("site/Korvel.component.zip") };
@@ -90,8 +94,13 @@ struct Site
             return false;
 
         const auto root = au.getParentDirectory();
-        server = std::make_unique<LoopbackServer> ([root] (const juce::String& path)
-                                                   { return LoopbackServer::Reply::fromFolder (root, path); });
+        server = std::make_unique<LoopbackServer> (
+            [root, rate = bytesPerSecond] (const juce::String& path)
+            {
+                auto reply = LoopbackServer::Reply::fromFolder (root, path);
+                reply.bytesPerSecond = rate;
+                return reply;
+            });
         remote.version = "1.4.2";
         remote.au = server->baseUrl() + "/Korvel.component.zip";
         remote.auSize = au.getSize();
@@ -121,13 +130,14 @@ bool installedWhole (const HubItem& item)
 }
 
 // From queueBuild to buildFinished for one plugin with a 40 MiB AU and a 40 MiB VST3 archive,
-// against a plain curl, unzip and cp -R of the same archives in the same run. A third run takes
-// the hub's own script with its 0.4 s progress poll shortened, to show what that poll costs.
-void BM_InstallOverhead (benchmark::State& state)
+// against a plain curl, unzip and cp -R of the same archives from the same site in the same run.
+// A third run takes the hub's own script with its 0.4 s progress poll shortened, to show what
+// that poll costs.
+void measureInstall (benchmark::State& state, juce::int64 bytesPerSecond)
 {
     TempHome home;
     ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
-    Site site;
+    Site site (bytesPerSecond);
 
     if (!site.make())
     {
@@ -215,6 +225,20 @@ void BM_InstallOverhead (benchmark::State& state)
     state.counters["quickpoll_ms"] = median (quickTimes) * 1000.0;
     state.counters["ratio"] = plainMs > 0 ? hubMs / plainMs : 0.0;
 }
+
+void BM_InstallOverhead (benchmark::State& state)
+{
+    measureInstall (state, 0);
+}
+
+// The same over a site that serves at 20 MiB/s, where each download takes about two seconds and
+// the 0.4 s poll is a small share of it.
+void BM_InstallPaced (benchmark::State& state)
+{
+    measureInstall (state, 20 * 1024 * 1024);
+}
 } // namespace
 
 BENCHMARK (BM_InstallOverhead)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
+// About 13 s an iteration: one repetition of three, whatever the command line asks.
+BENCHMARK (BM_InstallPaced)->Iterations (3)->Repetitions (1)->UseManualTime()->Unit (benchmark::kMillisecond);

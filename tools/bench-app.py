@@ -6,6 +6,8 @@
   start   exec to the first frame's stamp (ORVO_HUB_TRACE_STARTUP), median of 10 launches each
   memory  resident set 5 s after start, the hub on the demo site with its pictures loaded
   idle    CPU time (utime + stime) over the next 60 s of idling, as a share of one core
+  detail  resident set after a click on every row's picture opens its detail page once (and the
+          back link closes it), with xdotool, beside the bare window's at the same moment
 
 Needs DISPLAY (the caller starts an Xvfb of its own). Every launch gets a fresh copy of
 HOME_TEMPLATE as its home: the hub runs one per home, and nothing here touches the real one.
@@ -27,6 +29,11 @@ RUNS = int(os.environ.get("ORVO_BENCH_RUNS", "10"))
 SETTLE_S = 5.0
 IDLE_S = float(os.environ.get("ORVO_BENCH_IDLE_S", "60"))
 TICKS = os.sysconf("SC_CLK_TCK")
+
+# Component points, as the journey test clicks them: rows start at 92 and are 96 high, the picture
+# sits at x 286, the detail page's back link at (281, 90). The component is 900 high; a menu bar
+# above it makes the window taller.
+ROW_TOP, ROW_H, PICTURE_X, BACK, COMPONENT_H = 92, 96, 286, (281, 90), 900
 
 
 def fresh_home(template):
@@ -90,6 +97,50 @@ def rss_kib(pid):
     return None
 
 
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=10)
+
+
+def hub_window(pid):
+    for _ in range(50):
+        found = (xdotool("search", "--onlyvisible", "--pid", pid, "--name", "^Orvo Hub$").stdout.split() or
+                 xdotool("search", "--onlyvisible", "--name", "^Orvo Hub$").stdout.split())
+        if found:
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+def open_every_detail_page(pid):
+    """Clicks each row's picture, then the back link. The list is clicked at the rows the window
+    shows, then again scrolled to its end, so the rows below the fold open too. Returns the clicks
+    made, or None without a window."""
+    window = hub_window(pid)
+    if window is None:
+        return None
+    xdotool("windowraise", window)
+    geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).stdout.split())
+    wx = int(geometry["X"])
+    wy = int(geometry["Y"]) + int(geometry["HEIGHT"]) - COMPONENT_H
+    slots = [ROW_TOP + ROW_H * i + ROW_H // 2 for i in range(20) if ROW_TOP + ROW_H * (i + 1) <= COMPONENT_H]
+    clicks = 0
+    for scrolled in (False, True):
+        if scrolled:
+            xdotool("mousemove", wx + PICTURE_X, wy + slots[0])
+            for _ in range(20):
+                xdotool("click", "5")
+            time.sleep(0.5)
+        for y in slots:
+            xdotool("mousemove", wx + PICTURE_X, wy + y, "click", "1")
+            time.sleep(0.6)
+            xdotool("mousemove", wx + BACK[0], wy + BACK[1], "click", "1")
+            time.sleep(0.4)
+            clicks += 1
+    xdotool("mousemove", wx + 100, wy + 600)
+    time.sleep(1.0)
+    return clicks
+
+
 def time_starts(apps, site_url, template):
     results = {name: [] for name in apps}
     for _ in range(RUNS):
@@ -138,6 +189,15 @@ def memory_and_idle(apps, site_url, template):
             results[name]["idle_cpu_s"] = spent
             results[name]["idle_wall_s"] = time.monotonic() - since
             results[name]["idle_pct"] = 100.0 * spent / (time.monotonic() - since)
+        hub = running.get("hub")
+        if hub is not None and hub[0].poll() is None and shutil.which("xdotool"):
+            clicks = open_every_detail_page(hub[0].pid)
+            if clicks is not None:
+                results["hub"]["detail_clicks"] = clicks
+                for name, (proc, _) in running.items():
+                    drain(proc)
+                    if proc.poll() is None and name in results:
+                        results[name]["rss_after_detail_kib"] = rss_kib(proc.pid)
     finally:
         for proc, home in running.values():
             stop(proc)

@@ -2,6 +2,8 @@
 # Runs the in-process benchmarks, then launches the hub and a bare JUCE window under an Xvfb of
 # its own against the demo site, times orvo-publish, and writes BENCHMARKS.md from all of it.
 # Every program runs in a throw-away home folder. Reports only: a slow run never fails.
+# BENCH_JUCE8_BUILD, when it names a build tree (made with JUCE 8.0.9), adds that build's start,
+# memory and tick to the table as a second column, measured in the same run.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 cd "$(dirname "$0")/.."
@@ -22,11 +24,31 @@ tools_bin="$build/Orvo Hub.app/Contents/Resources/bin"
 inprocess="$bench_home/inprocess.json"
 apps="$bench_home/apps.json"
 publish_txt="$bench_home/publish.txt"
+inprocess8="$bench_home/inprocess-juce8.json"
+apps8="$bench_home/apps-juce8.json"
+
+juce8=""
+if [ -n "${BENCH_JUCE8_BUILD:-}" ]; then
+    if [ -x "${BENCH_JUCE8_BUILD}/Orvo Hub.app/Contents/MacOS/Orvo Hub" ] && [ -x "${BENCH_JUCE8_BUILD}/bench/orvohub_bench" ]; then
+        juce8=$(cd "$BENCH_JUCE8_BUILD" && pwd)
+    else
+        echo "bench: $BENCH_JUCE8_BUILD is not a built tree with the hub and its benchmarks; one column only" >&2
+    fi
+fi
 
 # Headless: a DISPLAY left in the environment may be someone else's screen.
 env -u DISPLAY HOME="$bench_home" "$build/bench/orvohub_bench" --benchmark_counters_tabular=true \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$inprocess" --benchmark_out_format=json
+
+# The other build's tick, the only in-process figure its column shows.
+if [ -n "$juce8" ]; then
+    env -u DISPLAY HOME="$bench_home" "$juce8/bench/orvohub_bench" --benchmark_counters_tabular=true \
+        --benchmark_filter='BM_TickNothingChanged|BM_TickWithAFrame' \
+        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_out="$inprocess8" --benchmark_out_format=json ||
+        echo "bench: the JUCE 8 build's benchmarks did not run" >&2
+fi
 
 releases="$bench_home/releases"
 python3 tools/demo-data.py releases "$releases" >/dev/null
@@ -105,9 +127,18 @@ trap cleanup EXIT
 if [ "$xvfb_ok" -eq 1 ] && "$build/tests/orvohub_wm_close" --intern; then
     python3 tools/bench-app.py "$hub_app" "$bare_app" "http://127.0.0.1:$port" "$template" "$apps" ||
         echo "bench: the launches were not timed" >&2
+    if [ -n "$juce8" ]; then
+        bare8=$(find "$juce8/bench/orvohub_bare_window_artefacts" -type f -name 'Orvo Bare Window' | head -n 1)
+        python3 tools/bench-app.py "$juce8/Orvo Hub.app/Contents/MacOS/Orvo Hub" "$bare8" "http://127.0.0.1:$port" \
+            "$template" "$apps8" || echo "bench: the JUCE 8 build's launches were not timed" >&2
+    fi
 else
     echo "bench: no site server or no Xvfb; the launches were not timed" >&2
 fi
 
-python3 tools/bench-report.py "$inprocess" "$apps" "$publish_txt" BENCHMARKS.md
+if [ -n "$juce8" ]; then
+    python3 tools/bench-report.py "$inprocess" "$apps" "$publish_txt" BENCHMARKS.md "$inprocess8" "$apps8"
+else
+    python3 tools/bench-report.py "$inprocess" "$apps" "$publish_txt" BENCHMARKS.md
+fi
 echo "bench: wrote BENCHMARKS.md"

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Makes the demo's made-up data: small fake bundles with believable versions and patch notes.
 
-    demo-data.py releases DIR   a releases folder for orvo-publish (KEY/VERSION/...)
+    demo-data.py releases DIR [MIB]
+                                a releases folder for orvo-publish (KEY/VERSION/...); with MIB,
+                                each newest bundle carries MIB MiB of random bytes, so that its
+                                archive takes a few seconds at `make demo`'s pace
     demo-data.py home DIR       a home folder with some of them installed at older versions
 
 Both come from the one table below, so "up to date" in the home is the newest release. Gavrel
@@ -9,6 +12,7 @@ is never published, Darrow is published but not installed, Halvern is installed 
 and the hub's own newest release is 1.7.0 so the hub finds nothing newer than itself.
 """
 
+import os
 import pathlib
 import sys
 
@@ -99,7 +103,7 @@ PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def make_bundle(path, version):
+def make_bundle(path, version, padding_mib=0):
     name = path.stem
     contents = path / "Contents"
     (contents / "MacOS").mkdir(parents=True)
@@ -110,6 +114,9 @@ def make_bundle(path, version):
     binary.write_text(f"#!/bin/sh\necho '{name} {version} (demo build)'\n")
     binary.chmod(0o755)
     (contents / "Resources" / "about.txt").write_text(f"{name} {version}, a demo bundle of a few bytes.\n")
+    if padding_mib:
+        # Random, so that the archive stays as large as the bundle.
+        (contents / "Resources" / "samples.bin").write_bytes(os.urandom(int(padding_mib * 1024 * 1024)))
 
 
 def notes_up_to(key, index):
@@ -132,15 +139,16 @@ def bundles(key, root, version):
     return found
 
 
-def make_releases(root):
+def make_releases(root, padding_mib=0):
     for key, versions in RELEASES.items():
         if key in UNPUBLISHED:
             continue
         for index, (number, _, _) in enumerate(versions):
             folder = root / key / number
             folder.mkdir(parents=True)
+            newest = index == len(versions) - 1
             for bundle in bundles(key, folder, number):
-                make_bundle(bundle, number)
+                make_bundle(bundle, number, padding_mib if newest else 0)
             (folder / "notes.txt").write_text(notes_up_to(key, index))
 
 
@@ -158,7 +166,7 @@ def make_home(home):
 
 
 def main(args):
-    if len(args) != 2 or args[0] not in ("releases", "home"):
+    if len(args) not in (2, 3) or args[0] not in ("releases", "home") or (len(args) == 3 and args[0] != "releases"):
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     target = pathlib.Path(args[1])
@@ -167,7 +175,10 @@ def main(args):
         print(f"demo-data.py: {target} is not empty", file=sys.stderr)
         return 1
     target.mkdir(parents=True, exist_ok=True)
-    (make_releases if args[0] == "releases" else make_home)(target)
+    if args[0] == "releases":
+        make_releases(target, float(args[2]) if len(args) == 3 else 0)
+    else:
+        make_home(target)
     return 0
 
 

@@ -60,7 +60,10 @@ sign_key=$(orvo_dev_signing_key "$build") || exit 1
 
 rm -rf "$releases" "$site" "$demo_home" "$server_log" "$shot" "$demo/keys"
 mkdir -p "$demo"
-python3 tools/demo-data.py releases "$releases"
+# Archives of a few MiB served at a few MiB/s: the progress bars move for a few seconds, as on a
+# real link. The tests keep their small, fast site.
+demo_mib_per_s="${ORVO_DEMO_MIB_PER_S:-3}"
+python3 tools/demo-data.py releases "$releases" 6
 python3 tools/demo-data.py home "$demo_home"
 PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$sign_key"
 
@@ -72,7 +75,7 @@ free_port() {
 port=""
 for _ in 1 2 3 4 5; do
     candidate=$(free_port)
-    python3 -m http.server --bind 127.0.0.1 --directory "$site" "$candidate" >"$server_log" 2>&1 &
+    python3 tools/demo-server.py "$site" "$candidate" "$demo_mib_per_s" >"$server_log" 2>&1 &
     server_pid=$!
     for _ in $(seq 1 50); do
         if curl -fsS -o /dev/null "http://127.0.0.1:$candidate/manifest.json" 2>/dev/null; then

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 LoopbackServer::Reply LoopbackServer::Reply::json (const juce::String& text, int statusCode)
 {
@@ -227,7 +228,23 @@ void LoopbackServer::serve (int fd)
                     juce::Thread::sleep (20);
             }
 
-            for (int i = 0; reply.trickleMs <= 0 && i < pieces && !stopping; ++i)
+            // Paced against the start rather than piece by piece, so sleeps that overrun do not add up.
+            const auto pacedFrom = std::chrono::steady_clock::now();
+
+            for (size_t from = 0; reply.trickleMs <= 0 && reply.bytesPerSecond > 0 && from < sent && !stopping;)
+            {
+                const auto to = std::min (sent, from + static_cast<size_t> (64 * 1024));
+
+                if (!sendAll (fd, bytes + from, to - from))
+                    break;
+
+                from = to;
+                const auto due = pacedFrom + std::chrono::microseconds (static_cast<juce::int64> (from) * 1000000 /
+                                                                        reply.bytesPerSecond);
+                std::this_thread::sleep_until (due);
+            }
+
+            for (int i = 0; reply.trickleMs <= 0 && reply.bytesPerSecond <= 0 && i < pieces && !stopping; ++i)
             {
                 const auto from = sent * static_cast<size_t> (i) / static_cast<size_t> (pieces);
                 const auto to = sent * static_cast<size_t> (i + 1) / static_cast<size_t> (pieces);

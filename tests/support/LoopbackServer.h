@@ -40,6 +40,10 @@ public:
         // A slow link: the body goes out in ten pieces spread over this long.
         int spreadMs = 0;
 
+        // A link of a fixed speed: the body goes out in 64 KiB pieces, each when the bytes sent so
+        // far are due at this rate (0: as fast as the socket takes them).
+        juce::int64 bytesPerSecond = 0;
+
         // A link that crawls: the body goes out one byte each trickleMs, until the server stops.
         int trickleMs = 0;
 
