@@ -1,6 +1,7 @@
 #include "ui/NotesView.h"
 
 #include "hub/Version.h"
+#include "ui/Fonts.h"
 #include "ui/Style.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ juce::Font changeFont()
 int changeLines (const juce::String& change, int width)
 {
     const auto divisor = width <= 170 ? 100.0f : static_cast<float> (width - 70);
-    const auto lines = static_cast<int> (std::ceil (changeFont().getStringWidthFloat (change) / divisor));
+    const auto lines = static_cast<int> (std::ceil (hubui::stringWidth (changeFont(), change) / divisor));
     return std::max (lines, 1);
 }
 
