@@ -1,5 +1,7 @@
 #include "hub/BundleVersion.h"
 
+#include "hub/FileText.h"
+
 #include <cstring>
 
 namespace
@@ -135,5 +137,5 @@ juce::String bundleInfoString (const juce::File& bundle, const juce::String& key
     // Read as text first: XmlDocument parses a file's bytes as UTF-8 without checking them, and
     // malformed ones run it past the end of its buffer. A binary property list is not XML and
     // reads as no document.
-    return valueInText (plist.loadFileAsString(), key);
+    return valueInText (fileText (plist), key);
 }
