@@ -55,6 +55,11 @@ void removeMenuBar (juce::DocumentWindow&)
     juce::MenuBarModel::setMacMainMenu (nullptr);
 }
 
+int mainWindowStyleFlags (int frameworkFlags, bool)
+{
+    return frameworkFlags;
+}
+
 // The system finds applications by their identifier itself.
 void registerRunningApp (const juce::String&) {}
 void unregisterRunningApp (const juce::String&) {}
