@@ -15,7 +15,9 @@ constexpr const char* usage = "usage: orvo-publish build RELEASES OUT [--sign-ke
                               "       orvo-publish check MANIFEST_OR_SITE [--base URL] [--json]\n"
                               "\n"
                               "build   publishes the newest release of each key into OUT, which must not exist or\n"
-                              "        be empty; the archives are made by the first ditto on PATH.\n"
+                              "        be empty; the archives are made by the first ditto on PATH, and the hub's\n"
+                              "        release is signed by the first codesign: with the Ed25519 key of --sign-key\n"
+                              "        on Linux, as the identity ORVO_SIGNING_IDENTITY names on a Mac.\n"
                               "check   reads a manifest (or SITE/manifest.json) as the hub does; URLs resolve\n"
                               "        against --base, else the hub's own site URL. Exits 1 when it is not usable.\n";
 
@@ -66,14 +68,21 @@ int build (const juce::StringArray& args)
         return refuse ("no ditto on PATH to make the archives with");
 
     Signer signer;
+    signer.identity = signingIdentitySetting();
 
     if (signKey.isNotEmpty())
     {
-        signer.key = argumentFile (signKey);
-        signer.codesign = findToolOnPath ("codesign");
+        const auto key = argumentFile (signKey);
 
-        if (!signer.key.existsAsFile())
-            return refuse (signer.key.getFullPathName() + ": no such key");
+        if (!key.existsAsFile())
+            return refuse (key.getFullPathName() + ": no such key");
+
+        signer.identity = key.getFullPathName();
+    }
+
+    if (signer.identity.isNotEmpty())
+    {
+        signer.codesign = findToolOnPath ("codesign");
 
         if (signer.codesign == juce::File())
             return refuse ("no codesign on PATH to sign the hub's release with");

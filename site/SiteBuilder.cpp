@@ -140,7 +140,9 @@ juce::Result
 buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& signer, const juce::File& out)
 {
     if (releases.hub.has_value() && !signer.isSet())
-        return fail (releases.hub->newest.app, "a hub release is published only signed: pass --sign-key KEY.pem");
+        return fail (releases.hub->newest.app,
+                     "a hub release is published only signed: pass --sign-key KEY.pem "
+                     "(or set ORVO_SIGNING_IDENTITY on a Mac)");
 
     if (out.exists() && (!out.isDirectory() || out.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0))
         return fail (out, "already exists and is not an empty folder; publish into a new one");
