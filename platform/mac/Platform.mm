@@ -17,8 +17,15 @@ juce::String monospacedTypefaceName()
 juce::File runningBundle()
 {
     const auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    const auto bundle = exe.getParentDirectory().getParentDirectory().getParentDirectory();
-    return bundle.hasFileExtension ("app") ? bundle : juce::File();
+    const auto macOS = exe.getParentDirectory();
+    const auto contents = macOS.getParentDirectory();
+    const auto bundle = contents.getParentDirectory();
+
+    if (macOS.getFileName() == "MacOS" && contents.getFileName() == "Contents" && bundle.hasFileExtension ("app") &&
+        bundle.isDirectory())
+        return bundle;
+
+    return {};
 }
 
 void addBundledToolsToPath() {}
