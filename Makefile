@@ -4,6 +4,8 @@
 # make artwork redraws the product pictures in resources/ (commit the JPEGs it writes)
 # make fuzz   builds the libFuzzer targets with clang into build-fuzz and runs each for
 #             FUZZ_SECONDS (30); fails on a crash
+# make mac-check  on a Mac only: builds, runs the tests, checks the bundle's Info.plist and
+#             signature
 # SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own.
 # JUCE=8 builds against JUCE 8.0.9 instead of Debian's 7.0.5, in a build tree of its own
 # (build-juce8), extracted there from JUCE8_TARBALL when missing; JUCE_SOURCE=DIR uses a JUCE
@@ -43,7 +45,7 @@ endif
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps juce-source configure build test demo bench soak artwork fuzz format clean
+.PHONY: all deps juce-source configure build test mac-check demo bench soak artwork fuzz format clean
 
 all: build
 
@@ -63,6 +65,10 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --no-tests=error --output-on-failure -j $(JOBS)
+
+# What a Mac developer runs before handing in: nothing on Linux can run it.
+mac-check:
+	@tools/mac-check.sh $(BUILD) $(JOBS)
 
 demo: build
 	@tools/demo.sh $(BUILD)

@@ -45,9 +45,12 @@ stop_all() {
 }
 
 export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
+mac=0
+[ "$(uname -s)" = Darwin ] && mac=1
+# A Mac always has its desktop; Linux without a DISPLAY gets an Xvfb.
 headless=0
-[ -n "${DISPLAY:-}" ] || headless=1
-orvo_start_xvfb
+[ "$mac" = 1 ] || [ -n "${DISPLAY:-}" ] || headless=1
+[ "$headless" = 0 ] || orvo_start_xvfb
 # Set after Xvfb starts: this trap replaces the one xvfb.sh sets, and stops Xvfb too.
 trap stop_all EXIT
 trap 'exit 130' INT
@@ -57,10 +60,15 @@ rm -rf "$releases" "$site" "$demo_home" "$server_log" "$shot"
 mkdir -p "$demo"
 python3 tools/demo-data.py releases "$releases"
 python3 tools/demo-data.py home "$demo_home"
-# A throw-away signing key for the demo's hub release; the maker's own key never enters the tree.
-mkdir -p "$demo/keys"
-[ -f "$demo/keys/demo-signing.pem" ] || openssl genpkey -algorithm ed25519 -out "$demo/keys/demo-signing.pem" 2>/dev/null
-PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$demo/keys/demo-signing.pem"
+if [ "$mac" = 1 ]; then
+    # The real codesign signs the demo's hub release ad hoc, unless an identity is set.
+    ORVO_SIGNING_IDENTITY="${ORVO_SIGNING_IDENTITY:--}" "$publish" build "$releases" "$site"
+else
+    # A throw-away signing key for the demo's hub release; the maker's own key never enters the tree.
+    mkdir -p "$demo/keys"
+    [ -f "$demo/keys/demo-signing.pem" ] || openssl genpkey -algorithm ed25519 -out "$demo/keys/demo-signing.pem" 2>/dev/null
+    PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$demo/keys/demo-signing.pem"
+fi
 
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
