@@ -24,8 +24,8 @@ endif
 ifneq ($(filter-out 8,$(JUCE)),)
 $(error JUCE=$(JUCE): only JUCE=8 (8.0.9) or the installed JUCE (JUCE=) can be built against)
 endif
-BUILD_SUFFIX := $(if $(filter-out $(JUCE_DEFAULT),$(JUCE))$(filter-out $(JUCE),$(JUCE_DEFAULT)),-juce$(or $(JUCE),-installed))$(if $(SANITIZE),-$(subst $(comma),-,$(SANITIZE)))
-BUILD ?= build$(BUILD_SUFFIX)
+JUCE_SUFFIX := $(if $(filter-out $(JUCE_DEFAULT),$(JUCE))$(filter-out $(JUCE),$(JUCE_DEFAULT)),-juce$(or $(JUCE),-installed))
+BUILD ?= build$(JUCE_SUFFIX)$(if $(SANITIZE),-$(subst $(comma),-,$(SANITIZE)))
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
@@ -43,7 +43,7 @@ else
 GENERATOR := -G Ninja
 endif
 FUZZ_SECONDS ?= 30
-FUZZ_BUILD ?= build-fuzz
+FUZZ_BUILD ?= build-fuzz$(JUCE_SUFFIX)
 
 .PHONY: all deps juce-source configure build test mac-check demo bench soak artwork fuzz format clean
 
@@ -84,9 +84,9 @@ bench: build
 artwork: configure
 	@cmake --build $(BUILD) --target artwork
 
-fuzz: deps
+fuzz: deps juce-source
 	@cmake -S . -B $(FUZZ_BUILD) $(if $(wildcard $(FUZZ_BUILD)/CMakeCache.txt),,$(GENERATOR)) \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVO_BUILD_FUZZERS=ON $(CMAKE_FLAGS) >/dev/null
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVO_BUILD_FUZZERS=ON $(JUCE_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
