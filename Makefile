@@ -4,35 +4,71 @@
 # make artwork redraws the product pictures in resources/ (commit the JPEGs it writes)
 # make fuzz   builds the libFuzzer targets with clang into build-fuzz and runs each for
 #             FUZZ_SECONDS (30); fails on a crash
+# make mac-check  on a Mac only: builds, runs the tests, checks the bundle's Info.plist and
+#             signature
 # SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own.
+# JUCE=8 builds against JUCE 8.0.9 instead of Debian's 7.0.5, in a build tree of its own
+# (build-juce8), extracted there from JUCE8_TARBALL when missing; JUCE_SOURCE=DIR uses a JUCE
+# source folder as it is. On macOS JUCE 8 is the default and the build tree stays build.
 
+UNAME := $(shell uname -s)
 SANITIZE ?=
 comma := ,
-ifeq ($(SANITIZE),)
-BUILD ?= build
+ifeq ($(UNAME),Darwin)
+JUCE ?= 8
+JUCE_DEFAULT := 8
 else
-BUILD ?= build-$(subst $(comma),-,$(SANITIZE))
+JUCE ?=
+JUCE_DEFAULT :=
 endif
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ifneq ($(filter-out 8,$(JUCE)),)
+$(error JUCE=$(JUCE): only JUCE=8 (8.0.9) or the installed JUCE (JUCE=) can be built against)
+endif
+JUCE_SUFFIX := $(if $(filter-out $(JUCE_DEFAULT),$(JUCE))$(filter-out $(JUCE),$(JUCE_DEFAULT)),-juce$(or $(JUCE),-installed))
+BUILD ?= build$(JUCE_SUFFIX)$(if $(SANITIZE),-$(subst $(comma),-,$(SANITIZE)))
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-FUZZ_SECONDS ?= 30
-FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps configure build test demo bench soak artwork fuzz format clean
+# The JUCE 8.0.9 release beside the repository (../shared/juce), never part of it.
+JUCE8_TARBALL ?= $(abspath $(firstword $(wildcard $(CURDIR)/../shared/juce/juce-8.0.9.tar.xz \
+	$(CURDIR)/../../shared/juce/juce-8.0.9.tar.xz) $(CURDIR)/../shared/juce/juce-8.0.9.tar.xz))
+JUCE_SOURCE ?= $(if $(JUCE),$(abspath $(BUILD))/juce-8.0.9)
+JUCE_FLAGS := $(if $(JUCE_SOURCE),-DORVO_JUCE_SOURCE=$(abspath $(JUCE_SOURCE)),)
+
+# Ninja where there is one: the Linux set-up installs it, a Mac may not have it. A build tree
+# keeps the generator it was made with.
+ifeq ($(UNAME),Darwin)
+GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
+else
+GENERATOR := -G Ninja
+endif
+FUZZ_SECONDS ?= 30
+FUZZ_BUILD ?= build-fuzz$(JUCE_SUFFIX)
+
+.PHONY: all deps juce-source configure build test mac-check demo bench soak artwork fuzz format clean
 
 all: build
 
 deps:
 	@tools/ensure-packages.sh
 
-configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DORVO_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS) >/dev/null
+configure: deps juce-source
+	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) \
+		-DORVO_SANITIZE=$(SANITIZE) $(JUCE_FLAGS) $(CMAKE_FLAGS) >/dev/null
+
+# The JUCE source folder a JUCE=8 build uses, extracted into the build tree on first use.
+juce-source:
+	@tools/juce-source.sh "$(JUCE_SOURCE)" "$(JUCE8_TARBALL)"
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	@cd $(BUILD) && ctest --no-tests=error --output-on-failure -j $(JOBS)
+
+# What a Mac developer runs before handing in: nothing on Linux can run it.
+mac-check:
+	@tools/mac-check.sh $(BUILD) $(JOBS)
 
 demo: build
 	@tools/demo.sh $(BUILD)
@@ -48,9 +84,9 @@ bench: build
 artwork: configure
 	@cmake --build $(BUILD) --target artwork
 
-fuzz: deps
-	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DORVO_BUILD_FUZZERS=ON $(CMAKE_FLAGS) >/dev/null
+fuzz: deps juce-source
+	@cmake -S . -B $(FUZZ_BUILD) $(if $(wildcard $(FUZZ_BUILD)/CMakeCache.txt),,$(GENERATOR)) \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVO_BUILD_FUZZERS=ON $(JUCE_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

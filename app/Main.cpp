@@ -123,6 +123,12 @@ public:
 
         void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
 
+        // So the window manager keeps the window within its resize limits.
+        int getDesktopWindowStyleFlags() const override
+        {
+            return platform::mainWindowStyleFlags (DocumentWindow::getDesktopWindowStyleFlags(), isResizable());
+        }
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

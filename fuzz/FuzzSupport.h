@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hub/FileText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -15,7 +17,7 @@ inline juce::String fuzzText (const std::uint8_t* data, size_t size)
 {
     juce::MemoryBlock bytes (data, size);
     bytes.append ("", 1);
-    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (size));
+    return textOfBytes (bytes.getData(), size);
 }
 
 // A promise of the code under test that does not hold is a crash to the fuzzer, with the reason.

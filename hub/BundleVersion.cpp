@@ -1,6 +1,9 @@
 #include "hub/BundleVersion.h"
 
 #include "hub/XmlReaderGuard.h"
+#include "hub/FileText.h"
+
+#include <cstring>
 
 namespace
 {
@@ -73,5 +76,5 @@ juce::String bundleInfoString (const juce::File& bundle, const juce::String& key
     // Read as text first: XmlDocument parses a file's bytes as UTF-8 without checking them, and
     // malformed ones run it past the end of its buffer. A binary property list is not XML and
     // reads as no document.
-    return valueInText (plist.loadFileAsString(), key);
+    return valueInText (fileText (plist), key);
 }

@@ -98,11 +98,16 @@ void HubComponent::copyDrumWisp()
     // A failed save goes unreported: the clipboard is what the user came for.
     drumwisp::save();
 
+    // With a callback, even one with nothing to do: given none, JUCE 8 runs the box in a modal
+    // loop of its own and returns only once it is closed, so the footer would wait for it.
     juce::AlertWindow::showMessageBoxAsync (
         juce::MessageBoxIconType::InfoIcon,
         "Drum Wisp copied",
         "The script is on your clipboard.\n\nIn Logic: drum track > MIDI FX > Scripter > Open Script in Editor, "
-        "select everything, paste, then Run Script. Save it from the Scripter preset menu so it's always there.");
+        "select everything, paste, then Run Script. Save it from the Scripter preset menu so it's always there.",
+        {},
+        nullptr,
+        juce::ModalCallbackFunction::create ([] (int) {}));
 
     setStatusMessage ("Drum Wisp copied to the clipboard (also saved in the Drum Wisp folder).");
 }

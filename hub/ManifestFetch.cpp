@@ -1,5 +1,7 @@
 #include "hub/ManifestFetch.h"
 
+#include "hub/FileText.h"
+
 #include <utility>
 
 juce::String manifestAddress (const juce::String& baseUrl, juce::int64 nowMs)
@@ -34,5 +36,5 @@ juce::String manifestBodyText (juce::MemoryBlock body)
     // A body that is only a byte-order mark makes createStringFromData read the byte after it.
     const auto size = body.getSize();
     body.append ("", 1);
-    return juce::String::createStringFromData (body.getData(), static_cast<int> (size));
+    return textOfBytes (body.getData(), size);
 }

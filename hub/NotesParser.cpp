@@ -1,5 +1,7 @@
 #include "hub/NotesParser.h"
 
+#include "hub/FileText.h"
+
 namespace
 {
 // Every line of the text; a lone CR ends a line too, as old Mac editors write them.
@@ -73,7 +75,7 @@ std::vector<NoteVersion> loadNotes (const juce::File& file)
     if (!file.existsAsFile())
         return {};
 
-    return parseNotes (file.loadFileAsString());
+    return parseNotes (fileText (file));
 }
 
 std::vector<NoteSummary> summarize (const std::vector<NoteVersion>& versions)

@@ -95,6 +95,11 @@ int startProcess (const juce::StringArray& arguments,
 int installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model);
 void removeMenuBar (juce::DocumentWindow& window);
 
+// The style flags the main window's native window is made with, from the framework's own. A
+// window manager is given the size limits only of a window whose flags say it is resizable,
+// which JUCE 8 no longer says on Linux for a native title bar; macOS's flags are the framework's.
+int mainWindowStyleFlags (int frameworkFlags, bool resizable);
+
 // Lets others find this process by its bundle identifier (on Linux a pid file under
 // ~/Library/Caches, read by the osascript stand-in that asks the hub to quit).
 void registerRunningApp (const juce::String& bundleId);

@@ -1,6 +1,7 @@
 #include "site/ManifestCheck.h"
 
 #include "hub/CatalogueData.h"
+#include "hub/FileText.h"
 #include "hub/Manifest.h"
 #include "hub/ManifestFetch.h"
 #include "site/NotesSummary.h"
@@ -15,9 +16,9 @@ bool readManifestBody (const juce::File& file, juce::String& body)
         return false;
 
     // As downloadManifest does: too long reads as no answer, the bytes decode the same way.
-    body = block.getSize() > maxManifestBytes
-               ? juce::String()
-               : juce::String::createStringFromData (block.getData(), static_cast<int> (block.getSize()));
+    const auto size = block.getSize();
+    block.append ("", 1);
+    body = size > maxManifestBytes ? juce::String() : textOfBytes (block.getData(), size);
     return true;
 }
 

@@ -15,8 +15,9 @@ constexpr const char* usage = "usage: orvo-publish build RELEASES OUT --sign-key
                               "       orvo-publish check MANIFEST_OR_SITE [--base URL] [--json]\n"
                               "\n"
                               "build   publishes the newest release of each key into OUT, which must not exist or\n"
-                              "        be empty; every bundle is signed with KEY.pem by the first codesign on PATH\n"
-                              "        and archived by the first ditto on PATH.\n"
+                              "        be empty; every bundle is signed by the first codesign on PATH (with the\n"
+                              "        Ed25519 key of --sign-key on Linux, as the identity ORVO_SIGNING_IDENTITY\n"
+                              "        names on a Mac) and archived by the first ditto on PATH.\n"
                               "check   reads a manifest (or SITE/manifest.json) as the hub does; URLs resolve\n"
                               "        against --base, else the hub's own site URL. Exits 1 when it is not usable.\n";
 
@@ -56,9 +57,10 @@ int build (const juce::StringArray& args)
         return usageError();
 
     // A hub installs only what its maker's key signed, so an unsigned site would be of no use.
-    if (signKey.isEmpty())
+    if (signKey.isEmpty() && signingIdentitySetting().isEmpty())
         return refuse ("every bundle is published signed: pass --sign-key KEY.pem, the maker's private key "
-                       "(or, for a site a development build trusts, its BUILD/signing/dev-key.pem)");
+                       "(or, for a site a development build trusts, its BUILD/signing/dev-key.pem; on a Mac, "
+                       "set ORVO_SIGNING_IDENTITY)");
 
     const auto out = argumentFile (paths[1]);
     ReleaseSet releases;
@@ -72,14 +74,25 @@ int build (const juce::StringArray& args)
         return refuse ("no ditto on PATH to make the archives with");
 
     Signer signer;
-    signer.key = argumentFile (signKey);
-    signer.codesign = findToolOnPath ("codesign");
+    signer.identity = signingIdentitySetting();
 
-    if (!signer.key.existsAsFile())
-        return refuse (signer.key.getFullPathName() + ": no such key");
+    if (signKey.isNotEmpty())
+    {
+        const auto key = argumentFile (signKey);
 
-    if (signer.codesign == juce::File())
-        return refuse ("no codesign on PATH to sign the bundles with");
+        if (!key.existsAsFile())
+            return refuse (key.getFullPathName() + ": no such key");
+
+        signer.identity = key.getFullPathName();
+    }
+
+    if (signer.identity.isNotEmpty())
+    {
+        signer.codesign = findToolOnPath ("codesign");
+
+        if (signer.codesign == juce::File())
+            return refuse ("no codesign on PATH to sign the bundles with");
+    }
 
     if (auto built = buildSite (releases, ditto, signer, out); built.failed())
         return refuse (built.getErrorMessage());

@@ -140,7 +140,8 @@ buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& si
 {
     if (!signer.isSet())
         return juce::Result::fail (
-            "every bundle is published signed, and no signing key was given: pass --sign-key KEY.pem");
+            "every bundle is published signed, and no signing key was given: pass --sign-key KEY.pem "
+            "(or set ORVO_SIGNING_IDENTITY on a Mac)");
 
     if (out.exists() && (!out.isDirectory() || out.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0))
         return fail (out, "already exists and is not an empty folder; publish into a new one");

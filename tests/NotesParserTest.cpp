@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P (
         ReaderRow{ "changeBeforeAnyVersionIsDropped", Source::file, "- Orphan\n# Notes\n1.0\n- One", "1.0||One" },
         ReaderRow{ "proseOnly", Source::file, "Patch notes\nNothing here yet.\n", "" },
         ReaderRow{ "versionWithoutChanges", Source::file, "1.1\n1.0\n- One", "1.1||\n1.0||One" },
+        // Not UTF-8, though "\xe9 l" looks like one character to a check of lead bytes alone.
+        ReaderRow{ "latin1", Source::file, "1.4.0 | Caf\xe9 label\n- One\n", "1.4.0|Caf\xc3\xa9 label|One" },
         ReaderRow{ "empty", Source::file, "", "" },
         ReaderRow{ "missingFile", Source::missing, "", "" },
         ReaderRow{ "folder", Source::folder, "", "" }),

@@ -1,4 +1,5 @@
 #include "ui/Style.h"
+#include "ui/Fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -269,8 +270,8 @@ TEST (Style, Fonts)
                                   ? juce::String ("Menlo")
                                   : juce::Font::getDefaultMonospacedFontName();
     EXPECT_EQ (numbers.getTypefaceName(), expectedFace);
-    EXPECT_GT (numbers.getStringWidthFloat ("1.7.0"), 0.0f);
+    EXPECT_GT (hubui::stringWidth (numbers, "1.7.0"), 0.0f);
     // A real monospaced face, not a proportional fallback.
-    EXPECT_FLOAT_EQ (numbers.getStringWidthFloat ("iiiii"), numbers.getStringWidthFloat ("MMMMM"));
+    EXPECT_FLOAT_EQ (hubui::stringWidth (numbers, "iiiii"), hubui::stringWidth (numbers, "MMMMM"));
 }
 } // namespace

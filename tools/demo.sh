@@ -46,17 +46,21 @@ stop_all() {
 }
 
 export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
+mac=0
+[ "$(uname -s)" = Darwin ] && mac=1
+# A Mac always has its desktop; Linux without a DISPLAY gets an Xvfb.
 headless=0
-[ -n "${DISPLAY:-}" ] || headless=1
-orvo_start_xvfb
+[ "$mac" = 1 ] || [ -n "${DISPLAY:-}" ] || headless=1
+[ "$headless" = 0 ] || orvo_start_xvfb
 # Set after Xvfb starts: this trap replaces the one xvfb.sh sets, and stops Xvfb too.
 trap stop_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The hub installs only what its bundle's key signed: the demo site is signed with the build's
-# development key; the maker's own key never enters the tree.
-sign_key=$(orvo_dev_signing_key "$build") || exit 1
+# On Linux the hub installs only what its bundle's key signed: the demo site is signed with the
+# build's development key; the maker's own key never enters the tree.
+sign_key=
+[ "$mac" = 1 ] || sign_key=$(orvo_dev_signing_key "$build") || exit 1
 
 rm -rf "$releases" "$site" "$demo_home" "$server_log" "$shot" "$demo/keys"
 mkdir -p "$demo"
@@ -65,7 +69,12 @@ mkdir -p "$demo"
 demo_mib_per_s="${ORVO_DEMO_MIB_PER_S:-3}"
 python3 tools/demo-data.py releases "$releases" 6
 python3 tools/demo-data.py home "$demo_home"
-PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$sign_key"
+if [ "$mac" = 1 ]; then
+    # The real codesign signs the demo's bundles ad hoc, unless an identity is set.
+    ORVO_SIGNING_IDENTITY="${ORVO_SIGNING_IDENTITY:--}" "$publish" build "$releases" "$site"
+else
+    PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$sign_key"
+fi
 
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need, and only those that are
-# missing, so a second run goes straight to the build.
+# missing, so a second run goes straight to the build. On a Mac nothing is installed: it says
+# what is missing of what a Mac developer brings (README, "On a Mac").
 set -euo pipefail
+
+if [ "$(uname -s)" = Darwin ]; then
+    missing=()
+    xcode-select -p >/dev/null 2>&1 || missing+=("Xcode's command-line tools (xcode-select --install)")
+    for tool in cmake python3 curl; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] && exit 0
+    echo "Missing on this Mac: ${missing[*]}" >&2
+    exit 1
+fi
 
 packages=(
     cmake ninja-build g++ pkg-config make git

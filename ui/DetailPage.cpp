@@ -1,5 +1,6 @@
 #include "ui/DetailPage.h"
 
+#include "ui/Fonts.h"
 #include "ui/Style.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ void DetailPage::resized()
     // Estimated from the one-line width rather than laid out.
     const auto textWidth = static_cast<float> (std::max (w - 104, 1));
     const auto lines =
-        static_cast<int> (std::ceil (ui (15.0f, false).getStringWidthFloat (c.info.description) / textWidth));
+        static_cast<int> (std::ceil (hubui::stringWidth (ui (15.0f, false), c.info.description) / textWidth));
     c.aboutHeight = lines * 22 + 10;
 
     c.featuresY = c.aboutY + c.aboutHeight + 46;

@@ -1,6 +1,7 @@
 #include "ui/NotesView.h"
 
 #include "hub/Version.h"
+#include "ui/Fonts.h"
 #include "ui/Style.h"
 
 #include <algorithm>

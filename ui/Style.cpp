@@ -1,12 +1,13 @@
 #include "ui/Style.h"
 
 #include "platform/Platform.h"
+#include "ui/Fonts.h"
 
 #include <algorithm>
 
 juce::Font ui (float size, bool bold)
 {
-    return juce::Font (size, bold ? juce::Font::bold : juce::Font::plain);
+    return hubui::makeFont (size, bold);
 }
 
 juce::Font hubui::ui (float size, bool bold)
@@ -16,7 +17,7 @@ juce::Font hubui::ui (float size, bool bold)
 
 juce::Font mono (float size)
 {
-    return juce::Font (platform::monospacedTypefaceName(), size, juce::Font::plain);
+    return hubui::makeFont (platform::monospacedTypefaceName(), size);
 }
 
 void drawButton (

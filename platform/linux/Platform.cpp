@@ -112,6 +112,15 @@ void removeMenuBar (juce::DocumentWindow& window)
     window.setMenuBar (nullptr);
 }
 
+int mainWindowStyleFlags (int frameworkFlags, bool resizable)
+{
+    // JUCE 7's rule, which JUCE 8 keeps for the systems that resize a frameless window only.
+    if (resizable && (frameworkFlags & juce::ComponentPeer::windowHasTitleBar) != 0)
+        return frameworkFlags | juce::ComponentPeer::windowIsResizable;
+
+    return frameworkFlags;
+}
+
 namespace
 {
 juce::File runningAppFile (const juce::String& bundleId)

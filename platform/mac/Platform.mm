@@ -34,8 +34,15 @@ juce::Typeface::Ptr typefaceForFont (const juce::Font&)
 juce::File runningBundle()
 {
     const auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    const auto bundle = exe.getParentDirectory().getParentDirectory().getParentDirectory();
-    return bundle.hasFileExtension ("app") ? bundle : juce::File();
+    const auto macOS = exe.getParentDirectory();
+    const auto contents = macOS.getParentDirectory();
+    const auto bundle = contents.getParentDirectory();
+
+    if (macOS.getFileName() == "MacOS" && contents.getFileName() == "Contents" && bundle.hasFileExtension ("app") &&
+        bundle.isDirectory())
+        return bundle;
+
+    return {};
 }
 
 // On macOS the folder holds only the hub's own tools (orvo-exchange, orvo-version-check); the rest
@@ -172,6 +179,11 @@ int installMenuBar (juce::DocumentWindow&, juce::MenuBarModel* model)
 void removeMenuBar (juce::DocumentWindow&)
 {
     juce::MenuBarModel::setMacMainMenu (nullptr);
+}
+
+int mainWindowStyleFlags (int frameworkFlags, bool)
+{
+    return frameworkFlags;
 }
 
 // The system finds applications by their identifier itself.

@@ -4,6 +4,8 @@
 //   orvohub_shot_probe count SHOT.png X Y W H RRGGBB  prints how many pixels of the box have it
 //   orvohub_shot_probe span SHOT.png Y X0 X1 RRGGBB   prints the first and last x in [X0, X1)
 //                                                     of row Y with it, or nothing
+//   orvohub_shot_probe text SHOT.png X Y W H RRGGBB   prints how many pixels of the box show
+//                                                     text in that colour (see textPixels)
 //   orvohub_shot_probe footer SHOT.png MESSAGE        exit 0 when the footer reads MESSAGE
 //   orvohub_shot_probe status SHOT.png TOP WORDS RRGGBB
 //                                                     exit 0 when the status words of the row
@@ -21,14 +23,64 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <tuple>
 
 namespace
 {
 juce::String hex (juce::Colour c)
 {
     return c.toDisplayString (false).toLowerCase();
+}
+
+// Pixels of the box in the ink, or in the ink laid over the box's background (its commonest
+// colour) with at least three quarters coverage. Glyphs are antialiased, and JUCE 8 no longer
+// moves the edges of small text onto whole pixels as JUCE 7's vertical hinting did, so a small
+// word may cover no pixel whole; grey or amber words never match, as their blend leaves the
+// line from the background to the ink.
+int textPixels (const juce::Image& shot, juce::Rectangle<int> box, juce::Colour ink)
+{
+    std::map<juce::uint32, int> seen;
+
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            ++seen[shot.getPixelAt (x, y).getARGB()];
+
+    juce::uint32 commonest = 0;
+    int most = 0;
+
+    for (const auto& [argb, n] : seen)
+        if (n > most)
+            std::tie (commonest, most) = std::tie (argb, n);
+
+    const juce::Colour bg (commonest);
+    const float from[] = { bg.getFloatRed(), bg.getFloatGreen(), bg.getFloatBlue() };
+    const float to[] = { ink.getFloatRed(), ink.getFloatGreen(), ink.getFloatBlue() };
+    int widest = 0;
+
+    for (int c = 1; c < 3; ++c)
+        widest = std::abs (to[c] - from[c]) > std::abs (to[widest] - from[widest]) ? c : widest;
+
+    int n = 0;
+
+    for (const auto& [argb, count] : seen)
+    {
+        const juce::Colour p (argb);
+        const float at[] = { p.getFloatRed(), p.getFloatGreen(), p.getFloatBlue() };
+        const auto span = to[widest] - from[widest];
+        const auto coverage = span == 0.0f ? (p == ink ? 1.0f : 0.0f) : (at[widest] - from[widest]) / span;
+        bool onTheLine = coverage >= 0.75f && coverage <= 1.02f;
+
+        for (int c = 0; c < 3; ++c)
+            onTheLine = onTheLine && std::abs (at[c] - (from[c] + coverage * (to[c] - from[c]))) <= 4.0f / 255.0f;
+
+        n += onTheLine ? count : 0;
+    }
+
+    return n;
 }
 
 int footer (const juce::Image& shot, const juce::String& message)
@@ -132,6 +184,13 @@ int run (const juce::StringArray& args)
         if (first >= 0)
             std::cout << first << " " << last << "\n";
 
+        return 0;
+    }
+
+    if (what == "text" && args.size() == 7)
+    {
+        const juce::Rectangle<int> box (number (2), number (3), number (4), number (5));
+        std::cout << textPixels (shot, box, juce::Colour::fromString ("ff" + args[6])) << "\n";
         return 0;
     }
 

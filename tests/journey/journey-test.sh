@@ -236,6 +236,8 @@ px() { "$probe" pixel "$shot" "$1" "$2"; }
 count() { "$probe" count "$shot" "$@"; }
 span() { "$probe" span "$shot" "$@"; }
 has() { [ "$(count "$@")" -gt 0 ]; }
+# Words in a colour: their glyphs' antialiased pixels, which need not hold the colour exactly.
+has_text() { [ "$("$probe" text "$shot" "$@")" -gt 0 ]; }
 footer_reads() { "$probe" footer "$shot" "$1" >/dev/null; }
 is_px() { [ "$(px "$1" "$2")" = "$3" ]; }
 
@@ -285,7 +287,7 @@ check() {
 row_top() { echo $((92 + 96 * $1)); }
 button_y() { echo $((92 + 96 * $1 + 48)); }
 # Red in a row's status words, or its red Install or Update button.
-status_red() { has 822 $(($(row_top "$1") + 29)) 170 18 "$red"; }
+status_red() { has_text 822 $(($(row_top "$1") + 29)) 170 18 "$red"; }
 red_button() { [ -n "$(span "$(button_y "$1")" 900 1219 "$red")" ]; }
 rule_at() { is_px 205 "$1" "$line"; }
 no_rule_at() { is_px 205 "$1" "$bg"; }
@@ -298,7 +300,7 @@ within 20 status_red 0 || abort "the list never showed Korvel's update; is the s
 keep list
 check "All is the selected tab" tab_selected 0
 check "the toolbar's Update all is red with updates waiting" has 1190 16 60 20 "$red"
-check "the Updates tab's count is red" has 150 184 40 20 "$red"
+check "the Updates tab's count is red" has_text 150 184 40 20 "$red"
 check "Korvel: an update, in red, with a red Update button" eval 'status_red 0 && red_button 0'
 check "Halvern: not installed, in red, with a red Install button" eval 'status_red 1 && red_button 1'
 check "Pellin: up to date, nothing red and no Install button" eval '! status_red 2 && ! red_button 2'
@@ -446,7 +448,7 @@ within 60 eval '[ "$(version_of "$components/Korvel.component")" = 1.1.0 ] &&
 keep updated-all
 check "Korvel's VST3 came along" eval '[ "$(version_of "$vst3s/Korvel.vst3")" = 1.1.0 ]'
 check "nothing is waiting: Update all is grey, the Updates count too" \
-    eval '! has 1190 16 60 20 "$red" && ! has 150 184 40 20 "$red"'
+    eval '! has 1190 16 60 20 "$red" && ! has_text 150 184 40 20 "$red"'
 check "no row offers an install" eval '! red_button 0 && ! red_button 1 && ! red_button 2 && ! red_button 3'
 
 # --- 8. the "···" menu opens the last install log -----------------------------------------------

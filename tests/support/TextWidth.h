@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Fonts.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
@@ -10,5 +12,5 @@ inline float lineWidth (const juce::Font& font, const juce::String& text)
 {
     juce::GlyphArrangement glyphs;
     glyphs.addLineOfText (font, text, 0.0f, 0.0f);
-    return std::max (glyphs.getBoundingBox (0, -1, true).getWidth(), font.getStringWidthFloat (text));
+    return std::max (glyphs.getBoundingBox (0, -1, true).getWidth(), hubui::stringWidth (font, text));
 }

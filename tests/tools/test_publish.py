@@ -76,6 +76,7 @@ def make_releases(root):
 def tool_env(home, path_first=DITTO_DIR, **extra):
     env = dict(os.environ, HOME=str(home), PATH=f"{path_first}{os.pathsep}{os.environ.get('PATH', '')}")
     env.pop("ORVO_SITE_URL", None)
+    env.pop("ORVO_SIGNING_IDENTITY", None)
     env.update(extra)
     return env
 
@@ -307,6 +308,32 @@ class PublishedSite(Fixture):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("every bundle is published signed: pass --sign-key KEY.pem", result.stderr)
                 self.assertFalse(unsigned.exists())
+
+    def test_the_signing_identity_setting_is_what_codesign_signs_as(self):
+        # On a Mac the setting names a keychain identity for the real codesign. Here a codesign
+        # that records its arguments shows the call, and hands it to the stand-in, which takes a
+        # key's path for its identity.
+        recorder = self.root / "recording-bin"
+        recorder.mkdir()
+        calls = self.root / "codesign-calls"
+        (recorder / "codesign").write_text(
+            f'#!/bin/sh\nprintf "%s\\n" "$@" > "{calls}"\nexec "{DITTO_DIR}/codesign" "$@"\n')
+        (recorder / "codesign").chmod(0o755)
+        key = str(self.signing_key()[0])
+        name = "Developer ID Application: Velquor (A1B2C3)"
+
+        for case, identity, status in (("a key's path", key, 0), ("a keychain name", name, 1)):
+            with self.subTest(case):
+                out = self.root / case.replace(" ", "-").replace("'", "")
+                env = dict(self.env, PATH=f"{recorder}{os.pathsep}{self.env['PATH']}", ORVO_SIGNING_IDENTITY=identity)
+                result = self.publish("build", self.releases, out, env=env, sign=False)
+                self.assertEqual(result.returncode, status, result.stderr)
+                sent = calls.read_text().splitlines()
+                self.assertEqual(sent[:3], ["--sign", identity, "--force"])
+                self.assertEqual(pathlib.Path(sent[3]).name, "Orvo Hub.app")
+                if status:
+                    self.assertIn("could not be signed with " + name, result.stderr)
+                    self.assertFalse(out.exists())
 
     def test_the_same_releases_publish_the_same_bytes(self):
         again = self.root / "again"

@@ -61,6 +61,10 @@ int main (int argc, char** argv)
         // checking that the atom exists, for instance when a message box opens.
         XInternAtom (display, "WM_STATE", False);
         XInternAtom (display, "WM_CHANGE_STATE", False);
+        // JUCE 8 also reads _NET_WM_STATE unchecked, whenever a window of its own moves, so the
+        // first popup menu on a bare server would end the program with BadAtom.
+        XInternAtom (display, "_NET_WM_STATE", False);
+        XInternAtom (display, "_NET_WM_STATE_HIDDEN", False);
     }
     else
     {

@@ -1,5 +1,6 @@
 #include "tools/artwork/Artwork.h"
 
+#include "ui/Fonts.h"
 #include "ui/Style.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void label (Graphics& g,
             float tracking)
 {
     g.setColour (colour);
-    g.setFont (juce::Font (size, bold ? juce::Font::bold : juce::Font::plain).withExtraKerningFactor (tracking));
+    g.setFont (hubui::makeFont (size, bold).withExtraKerningFactor (tracking));
     g.drawText (text, box, justification, false);
 }
 
@@ -86,8 +87,8 @@ void pluginFrame (Graphics& g,
     g.fillRect (0.0f, headerHeight, panelWidth, 1.0f);
 
     const float nameSize = look.thumb ? 60.0f : 40.0f;
-    const juce::Font nameFont (nameSize, juce::Font::bold);
-    const float nameWidth = nameFont.getStringWidthFloat (name);
+    const auto nameFont = hubui::makeFont (nameSize, true);
+    const float nameWidth = hubui::stringWidth (nameFont, name);
     const float nameX = look.thumb ? 58.0f : 66.0f;
 
     Path mark;
