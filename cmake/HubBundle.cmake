@@ -11,6 +11,7 @@ set(ORVO_VERSION_CHECK_SOURCES
     ${CMAKE_SOURCE_DIR}/hub/ReleaseVersion.cpp
     ${CMAKE_SOURCE_DIR}/hub/BundleVersion.cpp
     ${CMAKE_SOURCE_DIR}/hub/XmlReaderGuard.cpp
+    ${CMAKE_SOURCE_DIR}/hub/FileText.cpp
     ${CMAKE_SOURCE_DIR}/hub/Version.cpp)
 add_executable(orvo-version-check ${ORVO_VERSION_CHECK_SOURCES})
 orvo_own_warnings(${ORVO_VERSION_CHECK_SOURCES})

@@ -1,7 +1,7 @@
 #include "hub/BundleVersion.h"
 
-#include "hub/XmlReaderGuard.h"
 #include "hub/FileText.h"
+#include "hub/XmlReaderGuard.h"
 
 #include <cstring>
 

@@ -330,7 +330,8 @@ class PublishedSite(Fixture):
                 self.assertEqual(result.returncode, status, result.stderr)
                 sent = calls.read_text().splitlines()
                 self.assertEqual(sent[:3], ["--sign", identity, "--force"])
-                self.assertEqual(pathlib.Path(sent[3]).name, "Orvo Hub.app")
+                # Every bundle is signed; the recorder keeps the last call, one bundle's.
+                self.assertIn(pathlib.Path(sent[3]).suffix, (".component", ".vst3", ".app"))
                 if status:
                     self.assertIn("could not be signed with " + name, result.stderr)
                     self.assertFalse(out.exists())
