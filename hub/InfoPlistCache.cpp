@@ -1,6 +1,7 @@
 #include "hub/InfoPlistCache.h"
 
 #include "hub/BundleVersion.h"
+#include "hub/FileText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +40,7 @@ juce::String InfoPlistCache::version (const juce::File& bundle)
 
     ++readCount;
     // Read after the stamp was taken, so the text is never older than the stamp it is kept with.
-    auto found = plistVersion (plist.loadFileAsString());
+    auto found = plistVersion (fileText (plist));
     entries[path] = { *stamp, found, stampSettled (*stamp, readStart) };
     return found;
 }

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <set>
+#include <unistd.h>
 
 namespace
 {
@@ -24,17 +27,30 @@ struct OnExit
     ~OnExit() { fn(); }
 };
 
-// Threads started with juce::Thread::launch, as the manifest fetch is, that are still running.
-int launchedThreads()
+// The ids of threads started with juce::Thread::launch, as the manifest fetch is, that are still
+// running. JUCE 7 names them "anonymous"; JUCE 8's name is longer than Linux takes, so they keep
+// the name of the thread that started them, here the main thread's.
+std::set<juce::String> launchedThreads()
 {
-    int count = 0;
+    const auto tasks = juce::File ("/proc/self/task");
+    const auto self = juce::String (static_cast<int> (::getpid()));
+    const auto commOf = [] (const juce::File& task) { return task.getChildFile ("comm").loadFileAsString().trim(); };
+    const juce::StringArray names{ "anonymous", commOf (tasks.getChildFile (self)) };
+    std::set<juce::String> ids;
 
-    for (const auto& task :
-         juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
-        if (task.getFile().getChildFile ("comm").loadFileAsString().trim() == "anonymous")
-            ++count;
+    for (const auto& task : juce::RangedDirectoryIterator (tasks, false, "*", juce::File::findDirectories))
+        if (task.getFile().getFileName() != self && names.contains (commOf (task.getFile())))
+            ids.insert (task.getFile().getFileName());
 
-    return count;
+    return ids;
+}
+
+// How many of those started since an earlier look: a fetch of an earlier test may still be ending.
+size_t launchedSince (const std::set<juce::String>& before)
+{
+    const auto now = launchedThreads();
+    return static_cast<size_t> (
+        std::count_if (now.begin(), now.end(), [&] (const auto& id) { return before.count (id) == 0; }));
 }
 
 int closedPort()
@@ -153,6 +169,14 @@ TEST (ManifestFetch, AStalledSiteNeverBlocksTheMessageThreadAndALateAnswerFindsT
     const OnExit letTheServerGo{ [&] { answer = true; } };
     SiteSetting site (server.baseUrl());
 
+    // JUCE 8's timer thread goes unnamed too, and lives while any timer does: one runs from before
+    // the first count to the end, so the hub's timers never start it anew.
+    struct Idle final : juce::Timer
+    {
+        void timerCallback() override {}
+    } idle;
+    idle.startTimer (60000);
+
     const auto threadsBefore = launchedThreads();
     auto hub = std::make_unique<HubComponent>();
     const auto notes = HubComponent::notesFile (itemWithKey (*hub, "Korvel"));
@@ -163,13 +187,13 @@ TEST (ManifestFetch, AStalledSiteNeverBlocksTheMessageThreadAndALateAnswerFindsT
     juce::MessageManager::callAsync ([&] { posted = true; });
     EXPECT_TRUE (runUntil ([&] { return posted; }, 2000));
     EXPECT_TRUE (hub->fetching);
-    ASSERT_GT (launchedThreads(), threadsBefore);
+    ASSERT_GT (launchedSince (threadsBefore), 0u);
 
     // The component goes while its fetch still runs; then the site answers. The fetch's thread
     // ends right after it posts the answer, so once it is gone the answer waits in the queue.
     hub.reset();
     answer = true;
-    ASSERT_TRUE (runUntil ([&] { return launchedThreads() <= threadsBefore; }, 20000)) << "the fetch never ended";
+    ASSERT_TRUE (runUntil ([&] { return launchedSince (threadsBefore) == 0; }, 20000)) << "the fetch never ended";
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     // Merged into nothing: no notes written from the answer.

@@ -1,6 +1,7 @@
 #include "ui/NotesView.h"
 #include "hub/Version.h"
 #include "support/MouseEvents.h"
+#include "ui/Fonts.h"
 #include "ui/Style.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ juce::Image paintWindow (int width, int height, int scrollY, Painter&& painter)
 int directLines (const juce::String& change, int width)
 {
     const auto divisor = width <= 170 ? 100.0f : static_cast<float> (width - 70);
-    return std::max (1, static_cast<int> (std::ceil (hubui::ui (13.5f, false).getStringWidthFloat (change) / divisor)));
+    return std::max (1, static_cast<int> (std::ceil (hubui::stringWidth (hubui::ui (13.5f, false), change) / divisor)));
 }
 
 // The notes drawn the plain way, every version and every change line whatever the clip, rows

@@ -67,7 +67,7 @@ const NotesView::ChangeRows& NotesView::changeRows (size_t index, int width)
         rows.widths.reserve (static_cast<size_t> (changes.size()));
 
         for (auto& change : changes)
-            rows.widths.push_back (font.getStringWidthFloat (shownChange (change)));
+            rows.widths.push_back (hubui::stringWidth (font, shownChange (change)));
 
         rows.width = -1;
     }

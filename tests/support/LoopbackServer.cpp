@@ -71,7 +71,13 @@ LoopbackServer::LoopbackServer (Handler h) : handler (std::move (h))
     ::getsockname (listenFd, reinterpret_cast<sockaddr*> (&address), &length);
     boundPort = ntohs (address.sin_port);
 
-    acceptThread = std::thread ([this] { acceptLoop(); });
+    // Named, so a test counting the hub's unnamed threads leaves the server's out.
+    acceptThread = std::thread (
+        [this]
+        {
+            juce::Thread::setCurrentThreadName ("loopback");
+            acceptLoop();
+        });
 }
 
 LoopbackServer::~LoopbackServer()
@@ -111,7 +117,12 @@ void LoopbackServer::acceptLoop()
             continue;
 
         std::lock_guard<std::mutex> lock (mutex);
-        workers.emplace_back ([this, fd] { serve (fd); });
+        workers.emplace_back (
+            [this, fd]
+            {
+                juce::Thread::setCurrentThreadName ("loopback");
+                serve (fd);
+            });
     }
 }
 
