@@ -78,8 +78,18 @@ SOAK_MINUTES ?= 30
 soak: build
 	@tools/soak.sh $(BUILD) $(SOAK_MINUTES)
 
+# Against the installed JUCE on Linux, the benchmarks measure a JUCE 8.0.9 build beside it (the
+# Mac's version) when the release is there, unless BENCH_JUCE8_BUILD names one already.
 bench: build
+ifeq ($(JUCE_DEFAULT)$(JUCE),)
+	@if [ -z "$${BENCH_JUCE8_BUILD:-}" ] && [ -f "$(JUCE8_TARBALL)" ]; then \
+		$(MAKE) --no-print-directory build JUCE=8 && BENCH_JUCE8_BUILD=build-juce8 tools/bench.sh $(BUILD); \
+	else \
+		tools/bench.sh $(BUILD); \
+	fi
+else
 	@tools/bench.sh $(BUILD)
+endif
 
 artwork: configure
 	@cmake --build $(BUILD) --target artwork
