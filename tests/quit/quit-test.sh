@@ -17,6 +17,8 @@ close_helper=$2
 artefacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/window-waits.sh"
+checks_name="quit test"
+. "$here/../support/checks.sh"
 repo=$(cd "$here/../.." && pwd)
 bundle=$(cd "$(dirname "$app")/../.." && pwd)
 . "$repo/tools/xvfb.sh"
@@ -27,40 +29,12 @@ H=900
 quit_tenths=150
 [ "${ORVO_WINDOW_TSAN:-0}" = 1 ] && quit_tenths=600
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-ok() { echo "ok: $*"; }
-abort() {
-    fail "$*"
-    echo "quit test: stopped after $failures failed check(s)" >&2
-    exit 1
-}
 
 hub=
 server=
 scratch=
 
-alive() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ "${state:0:1}" != Z ]
-}
 
-stop_process() {
-    [ -n "$1" ] || return 0
-    if alive "$1"; then
-        kill -TERM "$1" 2>/dev/null
-        for _ in $(seq 1 30); do
-            alive "$1" || break
-            sleep 0.1
-        done
-        alive "$1" && kill -KILL "$1" 2>/dev/null
-    fi
-    wait "$1" 2>/dev/null
-}
 
 # What of process group $1 still runs (zombies have ended), one "pid args" a line.
 running_in_group() {

@@ -18,22 +18,15 @@ wm_helper=$4
 artefacts=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/window-waits.sh"
+checks_name="self-update test"
+. "$here/../support/checks.sh"
 . "$here/../../tools/xvfb.sh"
 
 title='Orvo Hub'
 menu_bar=24
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
-abort() { fail "$*"; echo "self-update test: stopped after $failures failed check(s)" >&2; exit 1; }
 
 work=
 server=
-alive() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ "${state:0:1}" != Z ]
-}
 hub_pids() { pgrep -f "^$installed/Contents/MacOS/Orvo Hub" 2>/dev/null; }
 stop_hubs() {
     local pid

@@ -20,6 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Room on the screen for the largest window the test asks for.
 export ORVO_XVFB_SCREEN="${ORVO_XVFB_SCREEN:-3200x2200x24}"
 . "$here/../../tools/xvfb.sh"
+checks_name="window test"
+. "$here/../support/checks.sh"
 
 title='Orvo Hub'
 # The hub component keeps its own sizes; on Linux the window's menu bar (the framework's
@@ -30,12 +32,6 @@ height=$((900 + menu_bar))
 min_size="1040 $((620 + menu_bar))"
 max_size="2000 $((1400 + menu_bar))"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-ok() { echo "ok: $*"; }
 note() { echo "note: $*"; }
 
 # Under ThreadSanitizer the hub paints so slowly that the framework's loop leaves X events it has
@@ -48,21 +44,10 @@ note() { echo "note: $*"; }
 tsan=${ORVO_WINDOW_TSAN:-0}
 quit_tenths=50
 [ "$tsan" = 1 ] && quit_tenths=300
-# Ends the test at once; the EXIT trap still cleans up.
-abort() {
-    fail "$*"
-    echo "window test: stopped after $failures failed check(s)" >&2
-    exit 1
-}
 
 hubs=()
 test_home=
 
-alive() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ "${state:0:1}" != Z ]
-}
 
 # Waits up to $2 tenths of a second for process $1 to end.
 ended_within() {
