@@ -6,7 +6,8 @@
 #             FUZZ_SECONDS (30); fails on a crash
 # make mac-check  on a Mac only: builds, runs the tests, checks the bundle's Info.plist and
 #             signature
-# SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own.
+# SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own, without the
+#             benchmarks.
 # JUCE=8 builds against JUCE 8.0.9 instead of Debian's 7.0.5, in a build tree of its own
 # (build-juce8), extracted there from JUCE8_TARBALL when missing; JUCE_SOURCE=DIR uses a JUCE
 # source folder as it is. On macOS JUCE 8 is the default and the build tree stays build.
@@ -54,7 +55,8 @@ deps:
 
 configure: deps juce-source
 	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) \
-		-DORVO_SANITIZE=$(SANITIZE) $(JUCE_FLAGS) $(CMAKE_FLAGS) >/dev/null
+		-DORVO_SANITIZE=$(SANITIZE) -DORVO_BUILD_BENCHMARKS=$(if $(SANITIZE),OFF,ON) $(JUCE_FLAGS) \
+		$(CMAKE_FLAGS) >/dev/null
 
 # The JUCE source folder a JUCE=8 build uses, extracted into the build tree on first use.
 juce-source:
