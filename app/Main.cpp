@@ -4,7 +4,7 @@
 #include "ui/UpdatesMenu.h"
 #include "ui/WindowMenu.h"
 
-#include <juce_gui_extra/juce_gui_extra.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 class OrvoHubApp final : public juce::JUCEApplication
 {

@@ -4,6 +4,7 @@
 #include "hub/HubItem.h"
 #include "hub/InfoPlistCache.h"
 #include "hub/LargePictures.h"
+#include "hub/OneShotTimer.h"
 #include "hub/SiteRemote.h"
 #include "ui/ListKeys.h"
 #include "ui/ListPainter.h"
@@ -202,6 +203,7 @@ private:
     // Decodes the row's picture if the pointer is still on it after restMs.
     void decodePictureOnRest (int row);
     static constexpr int restMs = 150;
+    OneShotTimer restTimer;
 
     // A check is waiting for the site's answer, and its message is still the one shown.
     bool checkAwaitsAnswer = false;

@@ -49,15 +49,12 @@ void HubComponent::decodePictureOnRest (int row)
 {
     // A pointer that stays on a row is likely to click it: its page then opens on a picture that
     // is ready. One passing over the list decodes nothing.
-    juce::Component::SafePointer<HubComponent> self (this);
-    juce::Timer::callAfterDelay (restMs,
-                                 [self, row]
-                                 {
-                                     auto* hub = self.getComponent();
-
-                                     if (hub != nullptr && hub->hoverRow == row && hub->detailPage == nullptr)
-                                         hub->pictures.show (hub->items, row);
-                                 });
+    restTimer.callAfter (restMs,
+                         [this, row]
+                         {
+                             if (hoverRow == row && detailPage == nullptr)
+                                 pictures.show (items, row);
+                         });
 }
 
 void HubComponent::mouseExit (const juce::MouseEvent&)

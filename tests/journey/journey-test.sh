@@ -540,11 +540,13 @@ sleep 1
 snap
 check "after the detail page the search box has not taken the focus back" list_full
 
-xdotool key Down Down Down Down Down Down Down
+# A key at a time, as a hand presses them: the framework takes a release and a press of the same
+# key stamped with the same millisecond, which a slowed hub can read queued, for auto-repeat.
+xdotool key --delay 100 Down Down Down Down Down Down Down
 keys_within 15 is_px 600 777 "$edge" || fail "the selection on the ninth row did not scroll it into view"
 keep key-scrolled
 check "the list scrolled by as much as shows the ninth row" rule_at 776
-xdotool key Up Up Up Up Up Up Up Up
+xdotool key --delay 100 Up Up Up Up Up Up Up Up
 keys_within 15 eval 'outlined 0 && rule_at 92' || fail "Up to the first row did not scroll the list back"
 
 # Korvel went to the Trash: its row offers Install again.
