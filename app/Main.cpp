@@ -1,8 +1,8 @@
-#include "hub/Hub.h"
 #include "platform/Platform.h"
 #include "ui/HubLookAndFeel.h"
-#include "ui/UpdatesMenu.h"
-#include "ui/WindowMenu.h"
+#include "window/Hub.h"
+#include "window/UpdatesMenu.h"
+#include "window/WindowMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

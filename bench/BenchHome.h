@@ -1,8 +1,8 @@
 #pragma once
 
-#include "hub/Catalogue.h"
-#include "hub/Locations.h"
-#include "hub/SiteRemote.h"
+#include "logic/Catalogue.h"
+#include "logic/Locations.h"
+#include "logic/SiteRemote.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,5 +1,5 @@
-#include "hub/Catalogue.h"
-#include "hub/Manifest.h"
+#include "logic/Catalogue.h"
+#include "logic/Manifest.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
 

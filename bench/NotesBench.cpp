@@ -1,4 +1,4 @@
-#include "hub/NotesParser.h"
+#include "logic/NotesParser.h"
 #include "ui/NotesView.h"
 
 #include <benchmark/benchmark.h>

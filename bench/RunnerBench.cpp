@@ -1,4 +1,4 @@
-#include "hub/BuildRunner.h"
+#include "logic/BuildRunner.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

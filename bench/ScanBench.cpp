@@ -1,7 +1,7 @@
 #include "BenchHome.h"
-#include "hub/Catalogue.h"
-#include "hub/LocalScan.h"
-#include "hub/Locations.h"
+#include "logic/Catalogue.h"
+#include "logic/LocalScan.h"
+#include "logic/Locations.h"
 
 #include <benchmark/benchmark.h>
 

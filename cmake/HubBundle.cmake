@@ -7,12 +7,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/SigningKey.cmake)
 # The bundle's own tool that the self-update runs on the unpacked release: it reads the new
 # bundle's version with the hub's own Info.plist reader and compares it the hub's way.
 set(ORVO_VERSION_CHECK_SOURCES
-    ${CMAKE_SOURCE_DIR}/hub/tools/VersionCheckMain.cpp
-    ${CMAKE_SOURCE_DIR}/hub/ReleaseVersion.cpp
-    ${CMAKE_SOURCE_DIR}/hub/BundleVersion.cpp
-    ${CMAKE_SOURCE_DIR}/hub/XmlReaderGuard.cpp
-    ${CMAKE_SOURCE_DIR}/hub/FileText.cpp
-    ${CMAKE_SOURCE_DIR}/hub/Version.cpp)
+    ${CMAKE_SOURCE_DIR}/logic/tools/VersionCheckMain.cpp
+    ${CMAKE_SOURCE_DIR}/logic/ReleaseVersion.cpp
+    ${CMAKE_SOURCE_DIR}/logic/BundleVersion.cpp
+    ${CMAKE_SOURCE_DIR}/logic/XmlReaderGuard.cpp
+    ${CMAKE_SOURCE_DIR}/logic/FileText.cpp
+    ${CMAKE_SOURCE_DIR}/logic/Version.cpp)
 add_executable(orvo-version-check ${ORVO_VERSION_CHECK_SOURCES})
 orvo_own_warnings(${ORVO_VERSION_CHECK_SOURCES})
 target_include_directories(orvo-version-check PRIVATE ${CMAKE_SOURCE_DIR})
@@ -43,7 +43,7 @@ function(orvo_add_hub_app target version bundle)
         ${mac_plist})
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/Main.cpp)
     target_compile_definitions(${target} PRIVATE ORVO_APP_VERSION="${version}")
-    target_link_libraries(${target} PRIVATE orvohub_core)
+    target_link_libraries(${target} PRIVATE orvohub_window)
     orvo_sanitize(${target})
 
     # Our own tools, which the Mac bundle carries too: orvo-exchange for the scripts' switch,

@@ -19,7 +19,7 @@ if(NOT ORVO_SIGNING_TEAM_ID MATCHES "^[A-Z0-9]*$")
 endif()
 
 # Compiled into the platform layer, which builds the Mac's requirement from it.
-target_compile_definitions(orvohub_core PRIVATE ORVO_SIGNING_TEAM_ID="${ORVO_SIGNING_TEAM_ID}")
+target_compile_definitions(orvohub_platform PRIVATE ORVO_SIGNING_TEAM_ID="${ORVO_SIGNING_TEAM_ID}")
 
 set(ORVO_BUNDLE_SIGNING_KEY "")
 

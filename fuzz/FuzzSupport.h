@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/FileText.h"
+#include "logic/FileText.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "hub/Manifest.h"
+#include "logic/Manifest.h"
 
 namespace
 {

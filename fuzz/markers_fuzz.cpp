@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "hub/ProgressMarkers.h"
+#include "logic/ProgressMarkers.h"
 
 #include <cstring>
 #include <random>

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "hub/NotesParser.h"
+#include "logic/NotesParser.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "hub/BundleVersion.h"
+#include "logic/BundleVersion.h"
 
 // An Info.plist from a bundle on disk, which anything may have written.
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)

@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "hub/Version.h"
+#include "logic/Version.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "site/ManifestCheck.h"
 
-#include "hub/CatalogueData.h"
-#include "hub/FileText.h"
-#include "hub/Manifest.h"
-#include "hub/ManifestFetch.h"
+#include "logic/CatalogueData.h"
+#include "logic/FileText.h"
+#include "logic/Manifest.h"
+#include "logic/ManifestFetch.h"
 #include "site/NotesSummary.h"
 
 #include <algorithm>

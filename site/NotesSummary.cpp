@@ -1,6 +1,6 @@
 #include "site/NotesSummary.h"
 
-#include "hub/NotesParser.h"
+#include "logic/NotesParser.h"
 
 juce::var summariseNotes (const juce::String& notes)
 {

@@ -1,7 +1,7 @@
 // orvo-publish: builds the download site from a folder of releases, and shows what the hub makes
 // of a manifest. Exit status: 0 done, 1 refused or not usable, 2 wrong arguments.
 
-#include "hub/SiteUrl.h"
+#include "logic/SiteUrl.h"
 #include "site/Ditto.h"
 #include "site/ManifestCheck.h"
 #include "site/ReleaseSet.h"

@@ -1,8 +1,8 @@
 #include "site/ReleaseSet.h"
 
-#include "hub/BundleVersion.h"
-#include "hub/CatalogueData.h"
-#include "hub/Version.h"
+#include "logic/BundleVersion.h"
+#include "logic/CatalogueData.h"
+#include "logic/Version.h"
 #include "site/ReleaseNotes.h"
 
 #include <algorithm>

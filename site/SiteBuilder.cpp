@@ -1,6 +1,6 @@
 #include "site/SiteBuilder.h"
 
-#include "hub/ManifestFetch.h"
+#include "logic/ManifestFetch.h"
 #include "site/Ditto.h"
 #include "site/Signer.h"
 #include "site/SiteManifest.h"

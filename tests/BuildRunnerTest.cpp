@@ -1,4 +1,4 @@
-#include "hub/BuildRunner.h"
+#include "logic/BuildRunner.h"
 #include "support/HubTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "hub/Catalogue.h"
+#include "logic/Catalogue.h"
 #include "BinaryData.h"
-#include "hub/CatalogueData.h"
+#include "logic/CatalogueData.h"
 #include "support/TextWidth.h"
 #include "ui/Style.h"
 

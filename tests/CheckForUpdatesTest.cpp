@@ -1,6 +1,6 @@
 #include "support/MouseEvents.h"
 #include "support/PublishedSite.h"
-#include "ui/UpdatesMenu.h"
+#include "window/UpdatesMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "hub/InstallFlow.h"
-#include "hub/ShellQuote.h"
+#include "logic/InstallFlow.h"
+#include "logic/ShellQuote.h"
 #include "support/Overlay.h"
 #include "support/PrivateTmp.h"
 #include "support/Processes.h"

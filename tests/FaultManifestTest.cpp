@@ -1,4 +1,4 @@
-#include "hub/InstallFlow.h"
+#include "logic/InstallFlow.h"
 #include "support/Processes.h"
 #include "support/PublishedSite.h"
 #include "support/SelfUpdate.h"

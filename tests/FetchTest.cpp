@@ -1,5 +1,5 @@
-#include "hub/Manifest.h"
-#include "hub/ManifestFetch.h"
+#include "logic/Manifest.h"
+#include "logic/ManifestFetch.h"
 #include "support/HubTestUtils.h"
 #include "support/LoopbackServer.h"
 #include "support/SiteSetting.h"

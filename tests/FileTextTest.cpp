@@ -1,4 +1,4 @@
-#include "hub/FileText.h"
+#include "logic/FileText.h"
 
 #include <gtest/gtest.h>
 

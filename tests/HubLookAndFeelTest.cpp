@@ -1,5 +1,5 @@
 #include "ui/HubLookAndFeel.h"
-#include "hub/HubItem.h"
+#include "logic/HubItem.h"
 #include "support/InkCheck.h"
 #include "ui/ItemMenu.h"
 #include "ui/Style.h"

@@ -1,4 +1,4 @@
-#include "hub/Locations.h"
+#include "logic/Locations.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
 

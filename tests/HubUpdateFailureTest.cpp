@@ -1,5 +1,5 @@
-#include "hub/HubUpdate.h"
-#include "hub/Locations.h"
+#include "logic/HubUpdate.h"
+#include "logic/Locations.h"
 #include "support/HubTestUtils.h"
 #include "support/SelfUpdate.h"
 #include "support/TempHome.h"

@@ -1,5 +1,5 @@
-#include "hub/InfoPlistCache.h"
-#include "hub/BundleVersion.h"
+#include "logic/InfoPlistCache.h"
+#include "logic/BundleVersion.h"
 
 #include <gtest/gtest.h>
 

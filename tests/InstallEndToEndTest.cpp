@@ -1,4 +1,4 @@
-#include "hub/InstallFlow.h"
+#include "logic/InstallFlow.h"
 #include "support/PublishedSite.h"
 #include "ui/ItemMenu.h"
 

@@ -1,5 +1,5 @@
-#include "hub/InstallFlow.h"
-#include "hub/Locations.h"
+#include "logic/InstallFlow.h"
+#include "logic/Locations.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
 

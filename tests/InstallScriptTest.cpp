@@ -1,6 +1,6 @@
-#include "hub/InstallScript.h"
-#include "hub/BundleVersion.h"
-#include "hub/ShellQuote.h"
+#include "logic/InstallScript.h"
+#include "logic/BundleVersion.h"
+#include "logic/ShellQuote.h"
 #include "platform/SignerRequirement.h"
 
 #include <gtest/gtest.h>

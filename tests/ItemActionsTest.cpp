@@ -1,5 +1,5 @@
-#include "hub/DrumWispScript.h"
-#include "hub/Locations.h"
+#include "logic/DrumWispScript.h"
+#include "logic/Locations.h"
 #include "support/FakeOpener.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"

@@ -1,5 +1,5 @@
 #include "ui/ItemMenu.h"
-#include "hub/HubItem.h"
+#include "logic/HubItem.h"
 
 #include <gtest/gtest.h>
 

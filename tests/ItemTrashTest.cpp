@@ -1,5 +1,5 @@
-#include "hub/ItemTrash.h"
-#include "hub/InstallFlow.h"
+#include "logic/ItemTrash.h"
+#include "logic/InstallFlow.h"
 #include "support/PublishedSite.h"
 #include "ui/ItemMenu.h"
 #include "ui/RowState.h"

@@ -1,5 +1,5 @@
-#include "hub/LargePictures.h"
-#include "hub/Catalogue.h"
+#include "logic/LargePictures.h"
+#include "logic/Catalogue.h"
 #include "support/HubTestUtils.h"
 #include "support/MouseEvents.h"
 #include "support/RepaintWatch.h"

@@ -1,4 +1,4 @@
-#include "hub/BundleVersion.h"
+#include "logic/BundleVersion.h"
 #include "platform/Platform.h"
 #include "support/FakeOpener.h"
 #include "support/HubTestUtils.h"

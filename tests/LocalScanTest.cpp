@@ -1,6 +1,6 @@
-#include "hub/LocalScan.h"
-#include "hub/Catalogue.h"
-#include "hub/InfoPlistCache.h"
+#include "logic/LocalScan.h"
+#include "logic/Catalogue.h"
+#include "logic/InfoPlistCache.h"
 
 #include <gtest/gtest.h>
 

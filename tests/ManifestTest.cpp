@@ -1,5 +1,5 @@
-#include "hub/Manifest.h"
-#include "hub/SiteUrl.h"
+#include "logic/Manifest.h"
+#include "logic/SiteUrl.h"
 
 #include <gtest/gtest.h>
 

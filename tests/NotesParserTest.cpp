@@ -1,4 +1,4 @@
-#include "hub/NotesParser.h"
+#include "logic/NotesParser.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "ui/NotesView.h"
-#include "hub/Version.h"
+#include "logic/Version.h"
 #include "support/MouseEvents.h"
 #include "ui/Fonts.h"
 #include "ui/Style.h"

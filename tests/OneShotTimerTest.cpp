@@ -1,4 +1,4 @@
-#include "hub/OneShotTimer.h"
+#include "window/OneShotTimer.h"
 #include "support/HubTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "ui/PluginInfo.h"
-#include "hub/CatalogueData.h"
+#include "logic/CatalogueData.h"
 #include "support/TextWidth.h"
 #include "ui/Style.h"
 

@@ -1,5 +1,5 @@
-#include "hub/CatalogueData.h"
-#include "hub/Version.h"
+#include "logic/CatalogueData.h"
+#include "logic/Version.h"
 #include "ui/PluginInfo.h"
 
 #include <gtest/gtest.h>

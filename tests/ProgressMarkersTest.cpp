@@ -1,4 +1,4 @@
-#include "hub/ProgressMarkers.h"
+#include "logic/ProgressMarkers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "hub/BuildRunner.h"
-#include "hub/ProgressMarkers.h"
+#include "logic/BuildRunner.h"
+#include "logic/ProgressMarkers.h"
 #include "support/HubTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "hub/BuildRunner.h"
-#include "hub/HubUpdate.h"
+#include "logic/BuildRunner.h"
+#include "logic/HubUpdate.h"
 #include "support/HubTestUtils.h"
 #include "support/Processes.h"
 

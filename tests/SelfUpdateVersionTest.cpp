@@ -1,5 +1,5 @@
-#include "hub/BundleVersion.h"
-#include "hub/Manifest.h"
+#include "logic/BundleVersion.h"
+#include "logic/Manifest.h"
 #include "support/Bundles.h"
 #include "support/SelfUpdate.h"
 

@@ -1,8 +1,8 @@
-#include "ui/UpdatesMenu.h"
-#include "hub/Locations.h"
+#include "window/UpdatesMenu.h"
+#include "logic/Locations.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
-#include "ui/WindowMenu.h"
+#include "window/WindowMenu.h"
 
 #include <gtest/gtest.h>
 

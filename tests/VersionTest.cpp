@@ -1,5 +1,5 @@
-#include "hub/Version.h"
-#include "hub/HubItem.h"
+#include "logic/Version.h"
+#include "logic/HubItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/ItemMenu.h"
 
-#include "hub/ItemTrash.h"
+#include "logic/ItemTrash.h"
 
 namespace hubui
 {

@@ -1,6 +1,6 @@
 #include "ui/NotesPanel.h"
 
-#include "hub/Version.h"
+#include "logic/Version.h"
 #include "ui/Style.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/NotesView.h"
 
-#include "hub/Version.h"
+#include "logic/Version.h"
 #include "ui/Fonts.h"
 #include "ui/Style.h"
 

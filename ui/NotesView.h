@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/NotesParser.h"
+#include "logic/NotesParser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub/HubItem.h"
+#include "logic/HubItem.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The yardstick for the hub's start and memory: an empty 1280 x 900 window in an application
 // built like the hub, from the same compiled modules, that paints nothing but its background.
-#include "hub/StartupTrace.h"
+#include "logic/StartupTrace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

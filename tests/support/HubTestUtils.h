@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hub/Hub.h"
-#include "hub/Locations.h"
+#include "logic/Locations.h"
+#include "window/Hub.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "hub/Hub.h"
-#include "hub/Locations.h"
+#include "logic/Locations.h"
 #include "support/Bundles.h"
 #include "support/HubTestUtils.h"
 #include "support/LoopbackServer.h"
 #include "support/SiteSetting.h"
 #include "support/TempHome.h"
 #include "support/TestSigner.h"
+#include "window/Hub.h"
 
 #include <gtest/gtest.h>
 

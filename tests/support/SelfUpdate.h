@@ -1,8 +1,8 @@
 #pragma once
 
-#include "hub/HubUpdate.h"
-#include "hub/Locations.h"
-#include "hub/Manifest.h"
+#include "logic/HubUpdate.h"
+#include "logic/Locations.h"
+#include "logic/Manifest.h"
 #include "platform/Platform.h"
 #include "support/Bundles.h"
 #include "support/LoopbackServer.h"

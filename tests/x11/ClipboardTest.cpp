@@ -1,4 +1,4 @@
-#include "hub/DrumWispScript.h"
+#include "logic/DrumWispScript.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
 #include "ui/DetailPage.h"

@@ -1,6 +1,0 @@
-#include "hub/ShellQuote.h"
-
-juce::String shellQuote (const juce::String& text)
-{
-    return "'" + text.replace ("'", "'\\''") + "'";
-}

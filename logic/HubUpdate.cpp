@@ -1,0 +1,173 @@
+#include "logic/HubUpdate.h"
+
+#include "logic/InstallScript.h"
+#include "logic/ShellQuote.h"
+#include "logic/SignatureCheck.h"
+#include "platform/Platform.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace hubupdate
+{
+juce::String script (const juce::String& bundleId, const juce::String& sha256, const juce::String& signerRequirement)
+{
+    const juce::String failed = "{ echo failed > \"$STATUS\"; exit 1; }";
+    juce::String s;
+    auto line = [&s] (const juce::String& text) { s << text << "\n"; };
+
+    line ("#!/bin/bash");
+    line ("STATUS=\"$1\"; URL=\"$2\"; SIZE=\"$3\"; PID=\"$4\"; APP=\"$5\"; VERSION=\"$6\"; RUNNING=\"$7\"");
+    line ("echo running > \"$STATUS\"");
+    line ("T=$(mktemp -d /tmp/orvohub.XXXXXX)");
+    line (downloadCommand ("\"$URL\"", "$SIZE", "\"$T/h.zip\"") + " & CP=$!");
+    line ("while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$T/h.zip\" 2>/dev/null || echo 0); [ \"$SIZE\" -gt 0 ] "
+          "&& echo \"[ $((S*95/SIZE))%]\"; sleep 0.4; done");
+    line ("wait $CP || " + failed);
+
+    if (sha256.isNotEmpty())
+        line ("[ \"$(shasum -a 256 \"$T/h.zip\" | cut -d' ' -f1)\" = " + shellQuote (sha256) +
+              " ] || { echo \"Checksum failed: $URL\"; echo failed > \"$STATUS\"; exit 1; }");
+    line ("ditto -x -k \"$T/h.zip\" \"$T/x\" && [ -d \"$T/x/Orvo Hub.app\" ] || " + failed);
+    line (signatureCheck ("\"$T/x/Orvo Hub.app\"", signerRequirement) + " || " + failed);
+    // Only once the signature holds is the bundle's own word on its version worth reading.
+    line ("orvo-version-check \"$T/x/Orvo Hub.app\" \"$VERSION\" \"$RUNNING\" || " + failed);
+    line ("echo \"[100%]\"");
+    line ("echo done > \"$STATUS\"");
+    line ("osascript -e 'tell application id \"" + bundleId + "\" to quit' >/dev/null 2>&1");
+    line ("for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \"$PID\" 2>/dev/null || break; sleep 0.5; done");
+    line ("kill \"$PID\" 2>/dev/null; sleep 0.5");
+    // The new bundle is copied next to the old one and switched in; when the copy or the switch
+    // fails the old hub stays and is opened again.
+    line ("N=\"$APP.orvo-new.$$\"; O=\"$APP.orvo-old\"; " +
+          switchLine ({ "\"$APP\"", "\"$APP.orvo-new.\"", "\"$N\"", "\"$O\"" },
+                      "\"$T/x/Orvo Hub.app\"",
+                      "rm -rf \"$T\"; echo failed > \"$STATUS\"; open \"$APP\"; exit 1"));
+    line ("xattr -dr com.apple.quarantine \"$APP\" 2>/dev/null");
+    line ("rm -rf \"$T\"");
+    line ("open \"$APP\"");
+    return s;
+}
+
+juce::String launchCommand (const juce::File& scriptFile,
+                            const juce::File& status,
+                            const juce::String& url,
+                            juce::int64 size,
+                            int pid,
+                            const juce::File& bundle,
+                            const juce::String& version,
+                            const juce::String& runningVersion,
+                            const juce::File& log)
+{
+    return "nohup /bin/bash " + shellQuote (scriptFile.getFullPathName()) + " " +
+           shellQuote (status.getFullPathName()) + " " + shellQuote (url) + " " + shellQuote (juce::String (size)) +
+           " " + shellQuote (juce::String (pid)) + " " + shellQuote (bundle.getFullPathName()) + " " +
+           shellQuote (version) + " " + shellQuote (runningVersion) + " > " + shellQuote (log.getFullPathName()) +
+           " 2>&1 &";
+}
+
+bool launch (const juce::String& command)
+{
+    const auto pid = platform::startProcess ({ "/bin/sh", "-c", command });
+
+    if (pid < 0)
+        return false;
+
+    int status = 0;
+
+    while (::waitpid (pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+
+int progressFromLog (const juce::String& text, int current)
+{
+    const auto close = text.lastIndexOf ("%]");
+
+    if (close < 1)
+        return current;
+
+    const auto open = text.substring (0, close).lastIndexOfChar ('[');
+
+    if (open < 0)
+        return current;
+
+    const auto value = std::atoi (text.substring (open + 1, close).trim().toRawUTF8());
+    return juce::jmax (current, juce::jmin (value, 100));
+}
+
+juce::String logTail (const juce::File& log)
+{
+    juce::FileInputStream in (log);
+
+    if (!in.openedOk())
+        return {};
+
+    const auto size = juce::jmax<juce::int64> (in.getTotalLength(), 0);
+    in.setPosition (size > 4096 ? size - 4096 : 0);
+
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes);
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto length = std::find (data, data + bytes.getSize(), '\0') - data;
+    return juce::String::fromUTF8 (data, static_cast<int> (length));
+}
+
+juce::String runningVersion()
+{
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        return app->getApplicationVersion();
+
+    return ORVO_HUB_VERSION;
+}
+
+juce::String failureMessage()
+{
+    return "Hub update failed. The log is in ~/Library/Logs/Orvo Hub/hub-update.log";
+}
+
+juce::String startedMessage()
+{
+    return "Updating Orvo Hub. It'll close and reopen by itself when it's ready.";
+}
+
+juce::String badHashMessage()
+{
+    return "Orvo Hub wasn't updated: the download site's checksum for it isn't valid.";
+}
+
+namespace
+{
+juce::File shownMark (const juce::File& logFolder)
+{
+    return logFolder.getChildFile ("hub-update.shown");
+}
+} // namespace
+
+bool unshownFailure (const juce::File& logFolder)
+{
+    return logFolder.getChildFile ("hub-update.status").loadFileAsString().trim() == "failed" &&
+           !shownMark (logFolder).exists();
+}
+
+void markFailureShown (const juce::File& logFolder)
+{
+    shownMark (logFolder).create();
+}
+
+void forgetShownFailure (const juce::File& logFolder)
+{
+    shownMark (logFolder).deleteFile();
+}
+
+juce::String notInBundleLine (const juce::File& executable)
+{
+    return "Update not started: this Orvo Hub runs from " + executable.getFullPathName() +
+           ", not from its own app bundle, so there is nothing it may replace.";
+}
+} // namespace hubupdate

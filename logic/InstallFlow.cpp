@@ -1,0 +1,58 @@
+#include "logic/InstallFlow.h"
+
+namespace installflow
+{
+bool succeeded (bool scriptOk, const HubItem& item)
+{
+    return scriptOk && item.installed && item.installedVersion == item.remoteVersion;
+}
+
+juce::String updatingOne (const HubItem& item)
+{
+    return "Updating " + item.title + "...";
+}
+
+juce::String updatingMany (int count)
+{
+    if (count <= 0)
+        return "Everything is up to date.";
+
+    return "Updating " + juce::String (count) + (count == 1 ? " plugin" : " plugins") + " in the background...";
+}
+
+juce::String finished (const HubItem& item, bool success)
+{
+    if (!success)
+        return item.title + " didn't build. Use the ... menu to see what went wrong.";
+
+    if (item.kind == "app")
+        return item.title + " updated. Open it from here or your Applications folder.";
+
+    return item.title + " updated. Restart Logic to load it.";
+}
+
+juce::String allDone()
+{
+    return "All done. Restart Logic so it loads the new versions.";
+}
+
+juce::String updatesReady (int count)
+{
+    return count > 0 ? juce::String (count) + " update(s) ready." : juce::String ("Everything is up to date.");
+}
+
+juce::String checkResult (int updates, bool manifestOk)
+{
+    return manifestOk ? updatesReady (updates) : juce::String ("Can't reach the download site.");
+}
+
+juce::String badHash (const HubItem& item)
+{
+    return item.title + " wasn't installed: the download site's checksum for it isn't valid.";
+}
+
+juce::String scriptNotWritten (const HubItem& item)
+{
+    return item.title + " wasn't installed: its install script couldn't be written.";
+}
+} // namespace installflow

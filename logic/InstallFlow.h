@@ -1,0 +1,25 @@
+#pragma once
+
+#include "logic/HubItem.h"
+
+// The words and the rule of the install flows, apart from the component that shows them.
+namespace installflow
+{
+// A job succeeded only when its script did and the site's version is now on disk, written
+// exactly as the site writes it.
+bool succeeded (bool scriptOk, const HubItem& itemAfterScan);
+
+juce::String updatingOne (const HubItem& item);
+juce::String updatingMany (int count); // "Everything is up to date." for 0
+juce::String finished (const HubItem& item, bool success);
+juce::String allDone();
+juce::String updatesReady (int count);
+
+// What "Check for updates" says: how many updates the site offers, or, while the hub holds no
+// usable answer of the site, that it can't reach it, never that everything is up to date.
+juce::String checkResult (int updates, bool manifestOk);
+
+// Why an item was not queued at all.
+juce::String badHash (const HubItem& item);
+juce::String scriptNotWritten (const HubItem& item);
+} // namespace installflow

@@ -1,0 +1,179 @@
+#include "logic/InstallScript.h"
+
+#include "logic/ShellQuote.h"
+#include "logic/SignatureCheck.h"
+
+namespace
+{
+// The switch itself, in a process of its own so that a script killed in the middle cannot stop it
+// halfway. Where the file system can, orvo-exchange swaps the installed bundle and the complete
+// copy in one step, so the bundle's name is never without a bundle, not even at a power cut; the
+// old one then waits under the aside name like after the renames. Without the tool, on a file
+// system that has no swap, or at a first install, two renames: the installed bundle (if any)
+// aside, the copy into its place, the installed one back if that fails. A swap refused for
+// another reason fails the switch with nothing changed.
+juce::String switchCommand (const juce::String& target, const juce::String& copy, const juce::String& aside)
+{
+    const juce::String program =
+        "if [ -e \"$1\" ] && command -v orvo-exchange >/dev/null; then orvo-exchange \"$1\" \"$2\"; "
+        "case $? in 0) mv \"$2\" \"$3\"; exit 0;; 3) ;; *) exit 1;; esac; fi; "
+        "{ [ ! -e \"$1\" ] || mv \"$1\" \"$3\"; } && { mv \"$2\" \"$1\" || { mv \"$3\" \"$1\"; false; }; }";
+
+    return "/bin/bash -c '" + program + "' switch " + target + " " + copy + " " + aside;
+}
+
+juce::String putBack (const BundleSwitch& s)
+{
+    return "{ [ -e " + s.target + " ] || [ ! -e " + s.aside + " ] || mv " + s.aside + " " + s.target + "; }";
+}
+
+// Checks a downloaded archive against the site's hash before anything unpacks it; no line when the
+// site gives no hash, so older manifests get the same script as before.
+juce::String checksumLine (const juce::String& file, const juce::String& url, const juce::String& sha256)
+{
+    if (sha256.isEmpty())
+        return {};
+
+    return "[ \"$(shasum -a 256 " + file + " | cut -d' ' -f1)\" = " + shellQuote (sha256) +
+           " ] || { echo \"Checksum failed: \"" + shellQuote (url) + "; exit 1; }\n";
+}
+
+// What an unpacked bundle must be before it replaces the installed one, as a bash condition that
+// says what is wrong when it does not hold: a folder (not a link or a file) whose Info.plist gives
+// the site's version, signed by the maker. Every check of a bundle before its switch joins this one.
+// The shape comes first, so that codesign only ever sees a real folder.
+juce::String bundleChecks (const juce::String& bundle, const juce::String& version)
+{
+    return "bundle " + bundle + " " + shellQuote (version) + " && signed " + bundle;
+}
+
+// The checked bundle, writable by its owner alone before it is copied in, so that no other account
+// on the computer can change the code it installs. The modes change only after the signature
+// check, as the signed list holds them.
+juce::String checkedAndLocked (const juce::String& bundle, const juce::String& version)
+{
+    return bundleChecks (bundle, version) + " && chmod -R go-w " + bundle;
+}
+
+BundleSwitch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
+{
+    const auto stem = "\"" + folderVar + "/." + bundleName + ".orvo-new.\"";
+    return { "\"" + folderVar + "/" + bundleName + "\"",
+             stem,
+             stem + "$$",
+             "\"" + folderVar + "/." + bundleName + ".orvo-old\"" };
+}
+} // namespace
+
+juce::String switchLine (const BundleSwitch& s, const juce::String& source, const juce::String& fail)
+{
+    return putBack (s) + "; rm -rf " + s.copyStem + "* " + s.aside + "; if ditto " + source + " " + s.copy + " && " +
+           switchCommand (s.target, s.copy, s.aside) + "; then rm -rf " + s.aside + "; else rm -rf " + s.copy + "; " +
+           putBack (s) + "; " + fail + "; fi";
+}
+
+juce::String downloadCommand (const juce::String& url, const juce::String& size, const juce::String& file)
+{
+    // curl before 8.4 keeps to --max-filesize only when the site announces the size; the file-size
+    // limit stops a body that does not, its write failing (the signal ignored) rather than curl
+    // dying, so curl says what happened.
+    const auto cap = "[ \"" + size + "\" -gt 0 ] && ulimit -f $(( " + size + " / 1024 + 1 )); trap '' XFSZ";
+    const auto maxSize = "$(( " + size + " > 0 ? " + size + " : 0 ))";
+    const juce::String limits = "--globoff --connect-timeout 30 --speed-limit 1024 "
+                                "--speed-time \"${ORVO_STALL_SECONDS:-60}\" --max-filesize ";
+    return "( " + cap + "; exec curl -fsSL " + limits + maxSize + " " + url + " -o " + file + " )";
+}
+
+juce::String installScript (const HubItem& item,
+                            const SiteRemote& remote,
+                            const juce::File& appBundle,
+                            const juce::String& signerRequirement)
+{
+    juce::String s;
+    auto line = [&s] (const juce::String& text) { s << text << "\n"; };
+
+    line ("#!/bin/bash");
+    line ("T=$(mktemp -d /tmp/orvo.XXXXXX)");
+    // However the script ends, its download stops and its folder goes.
+    line ("trap 'kill $(jobs -p) 2>/dev/null; rm -rf \"$T\"' EXIT");
+    line ("get() {  # url size file base span");
+    line ("  " + downloadCommand ("\"$1\"", "$2", "\"$3\"") + " & CP=$!");
+    line ("  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$3\" 2>/dev/null || echo 0); [ \"$2\" -gt 0 ] && "
+          "echo \"[ $(( $4 + S * $5 / $2 ))%]\"; sleep 0.4; done");
+    line ("  wait $CP || { echo \"Download failed: $1\"; exit 1; }");
+    line ("}");
+    // The Info.plist is read as text, on one line, as the scan reads XML: the last version key's
+    // string; a binary property list has none.
+    const juce::String readVersion =
+        "LC_ALL=C tr '\\t\\r\\n' '   ' < \"$p\" | "
+        "LC_ALL=C sed -n 's/.*<key>CFBundleShortVersionString<\\/key> *<string>\\([^<]*\\)<\\/string>.*/\\1/p'";
+    line ("bundle() {  # folder version");
+    line ("  local p=\"$1/Contents/Info.plist\" v=");
+    line ("  [ -d \"$1\" ] && [ ! -L \"$1\" ] || { echo \"${1##*/} in the archive is not a folder\"; return 1; }");
+    line ("  [ ! -L \"$1/Contents\" ] && [ -f \"$p\" ] && [ ! -L \"$p\" ] && v=$(" + readVersion + ")");
+    line ("  [ -n \"$2\" ] && [ \"$v\" = \"$2\" ] || { echo \"${1##*/} in the archive is not version $2\"; "
+          "return 1; }");
+    line ("}");
+    // The check the hub's own update makes, against the key or requirement of the running hub.
+    line ("signed() {  # folder");
+    line ("  " + signatureCheck ("\"$1\"", signerRequirement) +
+          " || { echo \"Signature check failed: ${1##*/}\"; "
+          "return 1; }");
+    line ("}");
+
+    if (item.kind != "app")
+    {
+        const auto component = item.key + ".component";
+        const auto vst3 = item.key + ".vst3";
+        const bool hasVst3 = remote.vst3.isNotEmpty();
+
+        line ("get " + shellQuote (remote.au) + " " + juce::String (remote.auSize) + " \"$T/au.zip\" 0 " +
+              (hasVst3 ? "45" : "90"));
+        s << checksumLine ("\"$T/au.zip\"", remote.au, remote.auSha256);
+
+        if (hasVst3)
+        {
+            line ("get " + shellQuote (remote.vst3) + " " + juce::String (remote.vst3Size) + " \"$T/v3.zip\" 45 45");
+            s << checksumLine ("\"$T/v3.zip\"", remote.vst3, remote.vst3Sha256);
+        }
+
+        line ("C=\"$HOME/Library/Audio/Plug-Ins/Components\"; V=\"$HOME/Library/Audio/Plug-Ins/VST3\"; mkdir -p \"$C\" "
+              "\"$V\"");
+        line ("ditto -x -k \"$T/au.zip\" \"$T/x\" || exit 1");
+        line (checkedAndLocked ("\"$T/x/" + component + "\"", remote.version) + " || exit 1");
+        line (switchLine (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
+
+        // The VST3 goes in after the Audio Unit, which stays in whatever becomes of the VST3; a
+        // VST3 that does not go in fails the run once the Audio Units are rescanned.
+        if (hasVst3)
+            line ("ditto -x -k \"$T/v3.zip\" \"$T/y\" && " +
+                  checkedAndLocked ("\"$T/y/" + vst3 + "\"", remote.version) + " && { " +
+                  switchLine (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }; V3=$?");
+
+        line ("killall -9 AudioComponentRegistrar >/dev/null 2>&1");
+
+        if (hasVst3)
+            line ("[ \"$V3\" = 0 ] || { echo \"VST3 install failed: " + vst3 + "\"; exit 1; }");
+    }
+    else
+    {
+        const auto folder = appBundle.getParentDirectory().getFullPathName();
+        const auto name = appBundle.getFileName();
+        const auto stem = shellQuote (folder + "/." + name + ".orvo-new.");
+        const BundleSwitch app{
+            shellQuote (appBundle.getFullPathName()), stem, stem + "$$", shellQuote (folder + "/." + name + ".orvo-old")
+        };
+
+        line ("get " + shellQuote (remote.app) + " " + juce::String (remote.appSize) + " \"$T/a.zip\" 0 90");
+        s << checksumLine ("\"$T/a.zip\"", remote.app, remote.appSha256);
+        line ("ditto -x -k \"$T/a.zip\" \"$T/x\" || exit 1");
+        line (checkedAndLocked ("\"$T/x/" + item.title + ".app\"", remote.version) + " || exit 1");
+        line ("mkdir -p \"$HOME/Applications\"");
+        line (switchLine (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));
+    }
+
+    line ("rm -rf \"$T\"");
+    line ("echo \"[100%]\"");
+    line ("echo \"Installed " + item.title + " \"" + shellQuote (remote.version));
+    return s;
+}

@@ -1,0 +1,48 @@
+#include "logic/LocalScan.h"
+
+#include "logic/BundleVersion.h"
+#include "logic/InfoPlistCache.h"
+#include "logic/Locations.h"
+
+namespace
+{
+template <typename ReadVersion>
+void scanWith (std::vector<HubItem>& items, const SiteRemotes& remotes, ReadVersion&& readVersion)
+{
+    for (auto& item : items)
+    {
+        const bool isPlugin = item.kind == "plugin";
+
+        if (!isPlugin && item.kind != "app")
+            continue;
+
+        const auto bundle = isPlugin ? locations::auBundle (item) : locations::appBundle (item);
+
+        item.installed = bundle.isDirectory();
+        item.installedVersion = item.installed ? readVersion (bundle) : juce::String();
+
+        const auto remote = remotes.find (item.key);
+
+        if (remote != remotes.end() && remote->second.version.isNotEmpty())
+        {
+            item.onSite = true;
+            item.remoteVersion = remote->second.version;
+        }
+        else
+        {
+            item.onSite = false;
+            item.remoteVersion = {};
+        }
+    }
+}
+} // namespace
+
+void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes)
+{
+    scanWith (items, remotes, [] (const juce::File& bundle) { return bundleVersion (bundle); });
+}
+
+void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes, InfoPlistCache& versions)
+{
+    scanWith (items, remotes, [&] (const juce::File& bundle) { return versions.version (bundle); });
+}

@@ -1,0 +1,181 @@
+#include "window/Hub.h"
+
+#include "logic/Catalogue.h"
+#include "logic/HubUpdate.h"
+#include "logic/LocalScan.h"
+#include "logic/Locations.h"
+#include "logic/StartupTrace.h"
+#include "ui/DetailPage.h"
+#include "ui/Panel.h"
+#include "ui/Style.h"
+#include "ui/VisibleRows.h"
+
+#include <cstdio>
+
+HubComponent::HubComponent()
+{
+    items = makeCatalogue();
+    setUpSearchBox();
+    // The hub holds the focus that leaves the search box: a click elsewhere, a closed page.
+    setWantsKeyboardFocus (true);
+    runner.onProgress = [this] (int index, int percent) { buildProgress (index, percent); };
+    runner.onFinished = [this] (int index, bool ok) { buildFinished (index, ok); };
+    setSize (1280, 900);
+    fetchManifest();
+    scan();
+    showEarlierHubUpdateFailure();
+    startTimer (tickMs);
+}
+
+HubComponent::~HubComponent() = default;
+
+void HubComponent::setUpSearchBox()
+{
+    search.setTextToShowWhenEmpty ("Search", palette::text3);
+    search.setFont (ui (12.5f, false));
+    search.setColour (juce::TextEditor::backgroundColourId, palette::inset);
+    search.setColour (juce::TextEditor::outlineColourId, palette::insetEdge);
+    search.setColour (juce::TextEditor::focusedOutlineColourId, palette::thumb);
+    search.setColour (juce::TextEditor::textColourId, palette::text);
+    search.setColour (juce::CaretComponent::caretColourId, palette::red);
+    search.setIndents (10, 7);
+    // Escape and Return go on to the hub, which decides what they close or open.
+    search.setEscapeAndReturnKeysConsumed (false);
+    search.onTextChange = [this]
+    {
+        closeDetail();
+        repaint();
+    };
+    search.setVisible (true);
+    addChildComponent (search);
+}
+
+void HubComponent::paint (juce::Graphics& g)
+{
+    auto scene = listScene();
+    auto key = hubui::keyOf (scene);
+    scene.hasNotes = hubui::notesAnswers (key, items);
+
+    auto frame = hubui::paintList (g, scene);
+    hits = std::move (frame.hits);
+    sideHits = std::move (frame.sideHits);
+    checkRect = frame.checkRect;
+    updateAllRect = frame.updateAllRect;
+    contentHeight = frame.contentHeight;
+    scroll = frame.scroll;
+    search.setBounds (frame.searchBounds);
+
+    // The frame shows the scroll as clamped, which is what the next scene starts from.
+    key.scroll = frame.scroll;
+
+    if (g.getClipBounds().contains (getLocalBounds()))
+        shownScene = std::move (key);
+    else if (shownScene.has_value() && *shownScene != key)
+        shownScene.reset();
+
+    startuptrace::firstFramePainted ("hub");
+}
+
+hubui::ListScene HubComponent::listScene()
+{
+    hubui::ListScene scene;
+    scene.width = getWidth();
+    scene.height = getHeight();
+    scene.items = &items;
+    const auto visible = visibleItems();
+    scene.rows.assign (visible.begin(), visible.end());
+    scene.selectedTab = selectedTab;
+    scene.hoverRow = hoverRow;
+    scene.hoverButton = hoverButton;
+    scene.hoverSide = hoverSide;
+    scene.keyRow = keyDriven && keyFocus == hubui::listkeys::Focus::list ? keyRow : -1;
+    scene.focusButton = !keyDriven                                      ? -1
+                        : keyFocus == hubui::listkeys::Focus::check     ? 100
+                        : keyFocus == hubui::listkeys::Focus::updateAll ? 101
+                                                                        : -1;
+    scene.scroll = scroll;
+    scene.manifestOk = manifestOk;
+    scene.hub = { hubUpdating, hubProgress, hubUpdateFailed, hubUpdateReady(), hubRemoteVersion };
+    scene.runningVersion = hubupdate::runningVersion();
+    scene.statusMessage = statusMessage;
+    scene.hasNotes = [] (const HubItem& item) { return notesFile (item).existsAsFile(); };
+    return scene;
+}
+
+std::vector<HubItem*> HubComponent::visibleItems()
+{
+    std::vector<HubItem*> visible;
+
+    for (const auto i : hubui::visibleRows (items, selectedTab, search.getText()))
+        visible.push_back (&items[static_cast<size_t> (i)]);
+
+    return visible;
+}
+
+void HubComponent::resized()
+{
+    search.setBounds (getWidth() - 538, 12, 220, 28);
+
+    if (panel != nullptr)
+        panel->setBounds (getLocalBounds());
+
+    if (detailPage != nullptr)
+        detailPage->setBounds (200, 52, getWidth() - 200, getHeight() - 80);
+}
+
+void HubComponent::scan()
+{
+    scanItems (items, remotes, plistVersions);
+    repaint();
+}
+
+void HubComponent::setStatusMessage (const juce::String& message)
+{
+    checkAwaitsAnswer = false;
+    statusMessage = message;
+    repaint();
+}
+
+juce::File HubComponent::appFile (const HubItem& item)
+{
+    return locations::appBundle (item);
+}
+
+juce::File HubComponent::notesFile (const HubItem& item)
+{
+    return locations::notesFile (item.key);
+}
+
+juce::File HubComponent::logFor (const HubItem& item)
+{
+    return locations::logFile (item.key);
+}
+
+void HubComponent::timerCallback()
+{
+    if (traceTicks)
+        std::fprintf (stderr, "orvo-tick %lld\n", static_cast<long long> (juce::Time::currentTimeMillis()));
+
+    tick();
+}
+
+void HubComponent::tick()
+{
+    scanItems (items, remotes, plistVersions);
+    refreshDetail();
+
+    if (!fetching)
+    {
+        const auto minutes = static_cast<double> (juce::Time::currentTimeMillis() - lastFetchMs) * 0.001 / 60.0;
+
+        if (minutes >= refetchMinutes)
+            fetchManifest();
+    }
+
+    if (hubUpdating)
+        pollHubUpdate();
+
+    // Whatever changed without a frame of its own, on disk or here, shows in the scene.
+    if (!shownScene.has_value() || *shownScene != hubui::keyOf (listScene()))
+        repaint();
+}

@@ -1,0 +1,113 @@
+#include "window/Hub.h"
+
+#include "logic/BundleVersion.h"
+#include "logic/DrumWispScript.h"
+#include "logic/ItemTrash.h"
+#include "logic/Locations.h"
+#include "platform/Platform.h"
+#include "ui/ItemMenu.h"
+
+// An item's "..." menu and the actions it and the detail page start.
+
+hubui::ItemMenu HubComponent::moreMenuFor (const HubItem& item) const
+{
+    return hubui::ItemMenu::forItem (item, logFor (item).existsAsFile(), notesFile (item).existsAsFile());
+}
+
+void HubComponent::showMoreMenu (HubItem& item, juce::Rectangle<int> area)
+{
+    const auto index = static_cast<int> (&item - items.data());
+    juce::Component::SafePointer<HubComponent> self (this);
+
+    moreMenuFor (item).toPopupMenu().showMenuAsync (
+        juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (area)),
+        [self, index] (int id)
+        {
+            auto* hub = self.getComponent();
+
+            if (hub != nullptr && juce::isPositiveAndBelow (index, static_cast<int> (hub->items.size())))
+                hub->moreMenuChosen (hub->items[static_cast<size_t> (index)], id);
+        });
+}
+
+void HubComponent::moreMenuChosen (HubItem& item, int id)
+{
+    switch (id)
+    {
+        case hubui::ItemMenu::showInstalled:
+            platform::revealFile (item.kind == "app" ? appFile (item) : locations::auBundle (item));
+            break;
+        case hubui::ItemMenu::reinstall:
+            updateItem (item);
+            break;
+        case hubui::ItemMenu::showScriptFile:
+            drumwisp::saveIfMissing();
+            platform::revealFile (drumwisp::savedFile());
+            break;
+        case hubui::ItemMenu::showLog:
+            platform::openFile (logFor (item));
+            break;
+        case hubui::ItemMenu::patchNotes:
+            openDetail (static_cast<int> (&item - items.data()));
+            break;
+        case hubui::ItemMenu::moveToTrash:
+            moveToTrash (item);
+            break;
+        default:
+            break;
+    }
+}
+
+void HubComponent::moveToTrash (HubItem& item)
+{
+    // The menu was built from an earlier scan; what is on disk now decides.
+    scan();
+
+    if (!itemtrash::available (item))
+        return;
+
+    const auto left = itemtrash::moveBundles (item);
+    scan();
+    setStatusMessage (left == juce::File() ? itemtrash::moved (item) : itemtrash::notMoved (item, left));
+}
+
+void HubComponent::openItem (HubItem& item)
+{
+    if (item.kind != "app")
+    {
+        setStatusMessage ("Open Logic and load " + item.title + " from Audio Units > Velquor.");
+        return;
+    }
+
+    const auto bundle = appFile (item);
+
+    if (!bundle.exists())
+    {
+        setStatusMessage (item.title + " isn't installed yet. Hit Install first.");
+        return;
+    }
+
+    platform::launchBundle (bundle, bundleInfoString (bundle, "CFBundleExecutable"));
+    setStatusMessage ("Opening " + item.title + "...");
+}
+
+void HubComponent::copyDrumWisp()
+{
+    juce::SystemClipboard::copyTextToClipboard (drumwisp::text());
+
+    // A failed save goes unreported: the clipboard is what the user came for.
+    drumwisp::save();
+
+    // With a callback, even one with nothing to do: given none, JUCE 8 runs the box in a modal
+    // loop of its own and returns only once it is closed, so the footer would wait for it.
+    juce::AlertWindow::showMessageBoxAsync (
+        juce::MessageBoxIconType::InfoIcon,
+        "Drum Wisp copied",
+        "The script is on your clipboard.\n\nIn Logic: drum track > MIDI FX > Scripter > Open Script in Editor, "
+        "select everything, paste, then Run Script. Save it from the Scripter preset menu so it's always there.",
+        {},
+        nullptr,
+        juce::ModalCallbackFunction::create ([] (int) {}));
+
+    setStatusMessage ("Drum Wisp copied to the clipboard (also saved in the Drum Wisp folder).");
+}

@@ -1,0 +1,114 @@
+#include "window/Hub.h"
+
+#include "logic/InstallFlow.h"
+#include "logic/InstallScript.h"
+#include "logic/Locations.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+
+// Installs and updates: the scripts, the runner's queue and what its reports do to the items.
+
+juce::String HubComponent::installScript (const HubItem& item) const
+{
+    const auto remote = remotes.find (item.key);
+    return ::installScript (
+        item, remote != remotes.end() ? remote->second : SiteRemote{}, appFile (item), platform::signerRequirement());
+}
+
+bool HubComponent::queueBuild (HubItem& item)
+{
+    if (item.busy)
+        return true;
+
+    const auto refuse = [&] (const juce::String& why)
+    {
+        item.failed = true;
+        setStatusMessage (why);
+        return false;
+    };
+
+    const auto remote = remotes.find (item.key);
+
+    if (remote != remotes.end() && remote->second.badHash)
+        return refuse (installflow::badHash (item));
+
+    const auto script = locations::hubFolder().getChildFile ("install-" + item.key + ".sh");
+    const auto text = installScript (item);
+
+    // The framework's replaceWithText can report a write that failed (a full disk, a read-only
+    // folder) as done, or leave the last install's script in place: only the text read back
+    // counts. Written with line feeds alone, the file holds no carriage return.
+    if (!script.getParentDirectory().createDirectory() || !script.replaceWithText (text, false, false, "\n") ||
+        script.loadFileAsString() != text.removeCharacters ("\r"))
+        return refuse (installflow::scriptNotWritten (item));
+
+    script.setExecutePermission (true);
+
+    item.busy = true;
+    item.failed = false;
+    item.progress = 0;
+
+    const auto index = static_cast<int> (&item - items.data());
+    runner.add (index, script.getFullPathName(), logFor (item).getFullPathName());
+    return true;
+}
+
+void HubComponent::updateItem (HubItem& item)
+{
+    if (queueBuild (item))
+        setStatusMessage (installflow::updatingOne (item));
+}
+
+void HubComponent::updateAll()
+{
+    int count = 0;
+    bool refused = false;
+
+    for (auto& item : items)
+    {
+        if (item.updateAvailable() && !item.busy)
+        {
+            if (queueBuild (item))
+                ++count;
+            else
+                refused = true;
+        }
+    }
+
+    // A refusal's message stays: the queued items show their progress in their rows.
+    if (!refused)
+        setStatusMessage (installflow::updatingMany (count));
+}
+
+void HubComponent::buildProgress (int index, int percent)
+{
+    if (!juce::isPositiveAndBelow (index, static_cast<int> (items.size())))
+        return;
+
+    items[static_cast<size_t> (index)].progress = percent;
+    refreshDetail();
+    repaint();
+}
+
+void HubComponent::buildFinished (int index, bool ok)
+{
+    if (!juce::isPositiveAndBelow (index, static_cast<int> (items.size())))
+        return;
+
+    auto& item = items[static_cast<size_t> (index)];
+    scan();
+
+    const bool success = installflow::succeeded (ok, item);
+    item.busy = false;
+    item.failed = !success;
+    setStatusMessage (installflow::finished (item, success));
+
+    const bool anyFailed = std::any_of (items.begin(), items.end(), [] (const HubItem& i) { return i.failed; });
+
+    if (success && runner.isIdle() && !anyFailed)
+        setStatusMessage (installflow::allDone());
+
+    // The page must not wait for the tick to catch up with the footer.
+    refreshDetail();
+}

@@ -1,0 +1,109 @@
+#include "window/Hub.h"
+
+#include "logic/BundleVersion.h"
+#include "logic/HubUpdate.h"
+#include "logic/Locations.h"
+#include "logic/Version.h"
+#include "platform/Platform.h"
+
+#include <unistd.h>
+
+// The hub replacing itself: a detached script does the work and reports through files.
+
+bool HubComponent::hubUpdateReady() const
+{
+    return hubRemoteVersion.isNotEmpty() && hubui::newer (hubRemoteVersion, hubupdate::runningVersion());
+}
+
+void HubComponent::startHubUpdate()
+{
+    if (hubRemoteBadHash)
+    {
+        hubUpdateFailed = true;
+        setStatusMessage (hubupdate::badHashMessage());
+        return;
+    }
+
+    // Only ever hand the script a path that is this hub's own bundle: it removes what it is given.
+    const auto bundle = platform::runningBundle();
+
+    if (bundle == juce::File() || bundleInfoString (bundle, "CFBundleIdentifier") != ORVO_BUNDLE_ID)
+    {
+        // The failure message sends the user to the log: it says why nothing was started.
+        const auto folder = locations::logFolder();
+        const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        folder.createDirectory();
+        folder.getChildFile ("hub-update.log")
+            .replaceWithText (hubupdate::notInBundleLine (executable) + "\n", false, false, "\n");
+        failHubUpdate();
+        return;
+    }
+
+    const auto folder = locations::logFolder();
+    const auto status = folder.getChildFile ("hub-update.status");
+    const auto script = folder.getChildFile ("hub-update.sh");
+    const auto log = folder.getChildFile ("hub-update.log");
+    folder.createDirectory();
+    hubupdate::forgetShownFailure (folder);
+
+    script.replaceWithText (
+        hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256, platform::signerRequirement()), false, false, "\n");
+
+    if (script.existsAsFile())
+        script.setExecutePermission (true);
+
+    status.replaceWithText ("running", false, false, "\n");
+
+    const auto command = hubupdate::launchCommand (script,
+                                                   status,
+                                                   hubRemoteUrl,
+                                                   hubRemoteSize,
+                                                   static_cast<int> (::getpid()),
+                                                   bundle,
+                                                   hubRemoteVersion,
+                                                   hubupdate::runningVersion(),
+                                                   log);
+    [[maybe_unused]] const auto launched = hubupdate::launch (command);
+
+    hubUpdating = true;
+    hubProgress = 0;
+    hubUpdateFailed = false;
+    setStatusMessage (hubupdate::startedMessage());
+}
+
+void HubComponent::failHubUpdate()
+{
+    hubUpdating = false;
+    hubUpdateFailed = true;
+    setStatusMessage (hubupdate::failureMessage());
+}
+
+void HubComponent::pollHubUpdate()
+{
+    const auto folder = locations::logFolder();
+    const auto status = folder.getChildFile ("hub-update.status").loadFileAsString().trim();
+
+    hubProgress = hubupdate::progressFromLog (hubupdate::logTail (folder.getChildFile ("hub-update.log")), hubProgress);
+
+    if (status == "done")
+        hubProgress = 100;
+
+    // No repaint of its own: the tick that polls compares the scene and repaints if the line moved.
+
+    if (status == "failed")
+    {
+        hubupdate::markFailureShown (folder);
+        failHubUpdate();
+    }
+}
+
+void HubComponent::showEarlierHubUpdateFailure()
+{
+    const auto folder = locations::logFolder();
+
+    if (!hubupdate::unshownFailure (folder))
+        return;
+
+    hubupdate::markFailureShown (folder);
+    failHubUpdate();
+}

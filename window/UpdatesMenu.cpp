@@ -1,0 +1,45 @@
+#include "window/UpdatesMenu.h"
+
+#include "ui/ListKeys.h"
+#include "window/Hub.h"
+
+namespace updatesmenu
+{
+juce::PopupMenu build (const HubComponent* hub)
+{
+    juce::PopupMenu menu;
+    juce::PopupMenu::Item check ("Check for Updates");
+    check.itemID = checkForUpdates;
+    check.shortcutKeyDescription =
+        hubui::listkeys::keyFor (hubui::listkeys::Shortcut::checkForUpdates).getTextDescriptionWithIcons();
+    menu.addItem (check);
+    menu.addItem (updateAllPlugins, "Update All Plugins");
+    menu.addSeparator();
+    menu.addItem (updateHub, "Update Orvo Hub", hub != nullptr && hub->hubUpdateReady() && !hub->hubUpdating);
+    return menu;
+}
+
+void perform (HubComponent& hub, int itemId)
+{
+    switch (itemId)
+    {
+        case checkForUpdates:
+            hub.checkForUpdates();
+            break;
+
+        case updateAllPlugins:
+            hub.updateAll();
+            break;
+
+        case updateHub:
+            if (hub.hubUpdateReady() && !hub.hubUpdating)
+                hub.startHubUpdate();
+            break;
+
+        default:
+            break;
+    }
+
+    hub.repaint();
+}
+} // namespace updatesmenu
