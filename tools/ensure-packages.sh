@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need, and only those that are
 # missing, so a second run goes straight to the build. On a Mac nothing is installed: it says
-# what is missing of what a Mac developer brings (README, "On a Mac").
+# what is missing of what a Mac developer brings (docs/mac.md).
 set -euo pipefail
 
 if [ "$(uname -s)" = Darwin ]; then
