@@ -15,3 +15,18 @@ bool HubItem::updateAvailable() const
 
     return versionLess (installedVersion, remoteVersion);
 }
+
+bool HubItem::offered() const
+{
+    return updateAvailable() && !trashed;
+}
+
+int offeredCount (const std::vector<HubItem>& items)
+{
+    int count = 0;
+
+    for (const auto& item : items)
+        count += item.offered() ? 1 : 0;
+
+    return count;
+}

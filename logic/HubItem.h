@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 // One catalogue entry: what is compiled in, what the disk and the site say, and the state of
 // its install job. A plain value; copies share the pictures' pixels.
 struct HubItem
@@ -20,7 +22,20 @@ struct HubItem
     bool failed = false;
     int progress = 0;
 
-    // The site offers something this computer doesn't have yet: a newer version, or the item
-    // itself when it isn't installed. Never true for the script.
+    // The user moved it to the Trash and has not installed it since (UserSettings::trashed).
+    bool trashed = false;
+
+    // The site has something this computer doesn't have yet: a newer version, or the item itself
+    // when it isn't installed. Never true for the script. What the row and the page say of the
+    // item itself.
     bool updateAvailable() const;
+
+    // What the hub offers as an update: the site has something newer and the user has not turned
+    // it away (moved it to the Trash). The one rule behind "Update all", the header's count, the
+    // Updates tab and what "Check for updates" counts.
+    bool offered() const;
 };
+
+// How many items are offered as updates: the count "Update all", the sidebar and "Check for
+// updates" show.
+int offeredCount (const std::vector<HubItem>& items);

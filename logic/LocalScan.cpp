@@ -3,6 +3,7 @@
 #include "logic/BundleVersion.h"
 #include "logic/InfoPlistCache.h"
 #include "logic/Locations.h"
+#include "logic/UserSettings.h"
 
 namespace
 {
@@ -45,4 +46,24 @@ void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes)
 void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes, InfoPlistCache& versions)
 {
     scanWith (items, remotes, [&] (const juce::File& bundle) { return versions.version (bundle); });
+}
+
+bool followSettings (std::vector<HubItem>& items, UserSettings& settings)
+{
+    bool changed = false;
+
+    for (auto& item : items)
+    {
+        const auto mark = settings.trashed.find (item.key);
+
+        if (mark != settings.trashed.end() && item.installed)
+        {
+            settings.trashed.erase (mark);
+            changed = true;
+        }
+
+        item.trashed = settings.trashed.count (item.key) > 0;
+    }
+
+    return changed;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class InfoPlistCache;
+struct UserSettings;
 
 // Recomputes every plugin's and the app's installed state from its bundle on disk, and its site
 // state from the remote records. Leaves the script item and every job flag alone.
@@ -13,3 +14,8 @@ void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes);
 
 // The same, with each Info.plist read again only when it may have changed since the last scan.
 void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes, InfoPlistCache& versions);
+
+// Carries the settings into the items after a scan: an item is trashed while its key is marked,
+// and a mark goes once the scan finds one of the product's bundles again, however it came back.
+// True when the settings changed and want writing.
+bool followSettings (std::vector<HubItem>& items, UserSettings& settings);

@@ -58,4 +58,9 @@ juce::File logFile (const juce::String& key)
 {
     return logFolder().getChildFile (key + ".log");
 }
+
+juce::File settingsFile()
+{
+    return hubFolder().getChildFile ("settings.json");
+}
 } // namespace locations

@@ -18,4 +18,5 @@ juce::File vst3Bundle (const HubItem& item);
 juce::File appBundle (const HubItem& item);
 juce::File notesFile (const juce::String& key);
 juce::File logFile (const juce::String& key);
+juce::File settingsFile(); // settings.json in the hub folder: the user's choices (UserSettings)
 } // namespace locations

@@ -1,12 +1,15 @@
 #include "logic/ItemTrash.h"
 #include "logic/InstallFlow.h"
+#include "logic/UserSettings.h"
 #include "support/PublishedSite.h"
 #include "ui/ItemMenu.h"
 #include "ui/RowState.h"
+#include "ui/VisibleRows.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -177,7 +180,11 @@ TEST_P (MoveToTrashMoves, TheItemsBundlesAndNothingElse)
     // The Trash holds these bundles alone; the home is as it was without them.
     EXPECT_EQ (trashed ("").getNumberOfChildFiles (juce::File::findFilesAndDirectories),
                static_cast<int> (made.size()));
-    EXPECT_EQ (homeWithout (made), untouched);
+    // Besides them, only the settings file changed: it remembers the move.
+    auto madeAndSettings = made;
+    madeAndSettings.push_back (locations::settingsFile());
+    EXPECT_EQ (homeWithout (madeAndSettings), untouched);
+    EXPECT_EQ (usersettings::read (locations::settingsFile()).trashed, std::set<juce::String>{ row.key });
     EXPECT_TRUE (locations::componentsFolder().isDirectory());
     EXPECT_TRUE (locations::vst3Folder().isDirectory());
     EXPECT_TRUE (locations::applicationsFolder().isDirectory());
@@ -398,5 +405,80 @@ TEST_F (MoveToTrashThenInstall, InstallWorksAsOnAFreshMachine)
     EXPECT_TRUE (trashed ("Korvel.2.vst3").isDirectory());
     EXPECT_EQ (originOf ("Korvel.2.component"), locations::auBundle (korvel).getFullPathName());
     EXPECT_FALSE (locations::auBundle (korvel).exists());
+}
+
+// A product the user moved to the Trash is not offered again, across restarts, until one of its
+// bundles is back; a product that was never installed is offered as before.
+class TrashMarks : public PublishedSiteTest
+{
+protected:
+    void SetUp() override
+    {
+        bundles::make (releases.getChildFile ("Korvel/1.4.2/Korvel.component"), "1.4.2");
+        bundles::make (releases.getChildFile ("Halvern/2.0.0/Halvern.component"), "2.0.0");
+        publish();
+        serve();
+        bundles::make (locations::componentsFolder().getChildFile ("Korvel.component"), "1.4.2");
+    }
+
+    // Every count of what is offered, and what the Korvel row still offers.
+    void expectOnlyHalvernOffered()
+    {
+        auto& korvel = item ("Korvel");
+        EXPECT_TRUE (korvel.trashed);
+        EXPECT_EQ (offeredCount (hub->items), 1);
+        EXPECT_EQ (hubui::visibleRows (hub->items, 3, ""),
+                   std::vector<int>{ static_cast<int> (&item ("Halvern") - hub->items.data()) });
+        EXPECT_EQ (hubui::rowStatus (korvel, hub->manifestOk).status, "Not installed");
+        EXPECT_EQ (hubui::rowButtons (korvel, false).back().label, "Install");
+
+        hub->checkForUpdates();
+        ASSERT_TRUE (runUntil ([&] { return !hub->fetching; }));
+        EXPECT_EQ (hub->statusMessage, "1 update(s) ready.");
+    }
+
+    juce::String korvelTrashed() { return item ("Korvel").trashed ? "trashed" : "offered"; }
+};
+
+TEST_F (TrashMarks, KeepAMovedProductOutOfUpdateAllUntilItIsInstalledAgain)
+{
+    startHub();
+    EXPECT_EQ (offeredCount (hub->items), 1);
+    hub->moreMenuChosen (item ("Korvel"), hubui::ItemMenu::moveToTrash);
+    ASSERT_FALSE (item ("Korvel").installed);
+    expectOnlyHalvernOffered();
+
+    hub.reset();
+    startHub();
+    expectOnlyHalvernOffered();
+
+    hub->updateAll();
+    EXPECT_FALSE (item ("Korvel").busy);
+    EXPECT_TRUE (item ("Halvern").busy);
+    EXPECT_EQ (hub->statusMessage, "Updating 1 plugin in the background...");
+    waitForJobs();
+    EXPECT_FALSE (locations::componentsFolder().getChildFile ("Korvel.component").exists());
+    EXPECT_EQ (item ("Halvern").installedVersion, "2.0.0");
+
+    // From its row: in again, and the mark is gone from the file as well.
+    hub->updateItem (item ("Korvel"));
+    waitForJobs();
+    EXPECT_EQ (item ("Korvel").installedVersion, "1.4.2") << logOf ("Korvel");
+    EXPECT_FALSE (item ("Korvel").trashed);
+    EXPECT_TRUE (usersettings::read (locations::settingsFile()).trashed.empty());
+}
+
+TEST_F (TrashMarks, GoWhenTheBundleComesBackByAnyMeans)
+{
+    startHub();
+    hub->moreMenuChosen (item ("Korvel"), hubui::ItemMenu::moveToTrash);
+    ASSERT_EQ (korvelTrashed(), "trashed");
+
+    // Put back by hand, from a backup say: found by the next scan.
+    bundles::make (locations::componentsFolder().getChildFile ("Korvel.component"), "1.4.1");
+    hub->tick();
+    EXPECT_EQ (korvelTrashed(), "offered");
+    EXPECT_TRUE (item ("Korvel").offered());
+    EXPECT_EQ (usersettings::read (locations::settingsFile()), UserSettings{});
 }
 } // namespace

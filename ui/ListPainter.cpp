@@ -149,8 +149,9 @@ hubui::ListFrame hubui::paintList (juce::Graphics& g, const ListScene& scene)
     {
         side.counts[1] += item.kind == "plugin" ? 1 : 0;
         side.counts[2] += item.kind == "script" ? 1 : 0;
-        side.counts[3] += item.updateAvailable() ? 1 : 0;
     }
+
+    side.counts[3] = offeredCount (items);
 
     side.hubLine = hubLine (scene.hub, scene.runningVersion);
 

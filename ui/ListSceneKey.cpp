@@ -18,7 +18,8 @@ bool ListSceneKey::Item::operator== (const Item& other) const
     return key == other.key && title == other.title && subtitle == other.subtitle && kind == other.kind &&
            thumbnail == other.thumbnail && installedVersion == other.installedVersion &&
            remoteVersion == other.remoteVersion && installed == other.installed && onSite == other.onSite &&
-           busy == other.busy && failed == other.failed && progress == other.progress && hasNotes == other.hasNotes;
+           busy == other.busy && failed == other.failed && progress == other.progress && hasNotes == other.hasNotes &&
+           trashed == other.trashed;
 }
 
 bool ListSceneKey::operator== (const ListSceneKey& other) const
@@ -52,7 +53,8 @@ ListSceneKey keyOf (const ListScene& scene)
                                item.busy,
                                item.failed,
                                item.progress,
-                               false });
+                               false,
+                               item.trashed });
 
     key.rows.reserve (scene.rows.size());
 

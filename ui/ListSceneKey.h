@@ -19,6 +19,7 @@ struct ListSceneKey
         bool installed = false, onSite = false, busy = false, failed = false;
         int progress = 0;
         bool hasNotes = false; // asked only where a row offers an install
+        bool trashed = false;  // left out of the counts
 
         bool operator== (const Item& other) const;
     };

@@ -11,7 +11,7 @@ bool tabKeeps (int tab, const HubItem& item)
         case 2:
             return item.kind == "script";
         case 3:
-            return item.updateAvailable();
+            return item.offered();
         default:
             return true;
     }

@@ -15,6 +15,7 @@
 HubComponent::HubComponent()
 {
     items = makeCatalogue();
+    settings = usersettings::read (locations::settingsFile());
     setUpSearchBox();
     // The hub holds the focus that leaves the search box: a click elsewhere, a closed page.
     setWantsKeyboardFocus (true);
@@ -125,8 +126,21 @@ void HubComponent::resized()
 
 void HubComponent::scan()
 {
-    scanItems (items, remotes, plistVersions);
+    scanDisk();
     repaint();
+}
+
+void HubComponent::scanDisk()
+{
+    scanItems (items, remotes, plistVersions);
+
+    if (followSettings (items, settings))
+        saveSettings();
+}
+
+void HubComponent::saveSettings()
+{
+    usersettings::write (settings, locations::settingsFile());
 }
 
 void HubComponent::setStatusMessage (const juce::String& message)
@@ -161,7 +175,7 @@ void HubComponent::timerCallback()
 
 void HubComponent::tick()
 {
-    scanItems (items, remotes, plistVersions);
+    scanDisk();
     refreshDetail();
 
     if (!fetching)

@@ -5,6 +5,7 @@
 #include "logic/InfoPlistCache.h"
 #include "logic/LargePictures.h"
 #include "logic/SiteRemote.h"
+#include "logic/UserSettings.h"
 #include "ui/ListKeys.h"
 #include "ui/ListPainter.h"
 #include "ui/ListSceneKey.h"
@@ -67,6 +68,10 @@ public:
 
     // Re-reads every bundle on disk against the site's records, then repaints.
     void scan();
+
+    // Writes the settings file after a change to settings; a write that fails keeps the change
+    // for this run.
+    void saveSettings();
 
     // One turn of the timer: rescans, refreshes the detail page, asks the site again every ten
     // minutes and follows the hub's own update. It asks for a frame only when the list would
@@ -150,6 +155,9 @@ public:
     float scroll = 0.0f;
     int contentHeight = 0;
     std::vector<HubItem> items;
+
+    // The user's choices and the marks kept between runs, read once at the start.
+    UserSettings settings;
     juce::TextEditor search;
     BuildRunner runner;
     juce::String statusMessage{ "Ready" };
@@ -192,6 +200,7 @@ private:
     hubui::MouseFrame mouseFrame();
     void showPluginFolder();
     void sayCheckResult();
+    void scanDisk();
     void moveFocus (hubui::listkeys::Focus to);
     void moveKeySelection (int step);
     bool activateKeyFocus (bool space);

@@ -68,6 +68,16 @@ void HubComponent::moveToTrash (HubItem& item)
 
     const auto left = itemtrash::moveBundles (item);
     scan();
+
+    // Gone from the disk by the user's hand: not offered again until it is installed again.
+    if (!item.installed)
+    {
+        settings.trashed.insert (item.key);
+        settings.failedFormats.erase (item.key);
+        item.trashed = true;
+        saveSettings();
+        repaint();
+    }
     setStatusMessage (left == juce::File() ? itemtrash::moved (item) : itemtrash::notMoved (item, left));
 }
 

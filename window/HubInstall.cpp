@@ -67,7 +67,7 @@ void HubComponent::updateAll()
 
     for (auto& item : items)
     {
-        if (item.updateAvailable() && !item.busy)
+        if (item.offered() && !item.busy)
         {
             if (queueBuild (item))
                 ++count;

@@ -84,6 +84,5 @@ void HubComponent::checkForUpdates()
 
 void HubComponent::sayCheckResult()
 {
-    const auto n = std::count_if (items.begin(), items.end(), [] (const HubItem& i) { return i.updateAvailable(); });
-    setStatusMessage (installflow::checkResult (static_cast<int> (n), manifestOk));
+    setStatusMessage (installflow::checkResult (offeredCount (items), manifestOk));
 }
