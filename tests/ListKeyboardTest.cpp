@@ -77,7 +77,7 @@ struct Scene
     }
 
     // Presses the keys, painting between them as the window would; true when the last one was
-    // taken.
+    // taken. "Mouse" moves the mouse over the empty sidebar; "Notes" opens Korvel's notes panel.
     bool press (const std::string& names)
     {
         bool taken = false;
@@ -86,12 +86,20 @@ struct Scene
 
         for (const auto& word : words)
         {
-            taken = hub.keyPressed (keyNamed (word.toStdString()));
+            if (word == "Mouse")
+                hub.mouseMove (mouseAt (hub, 100, 600 + ++mouseMoves));
+            else if (word == "Notes")
+                hub.showNotes (hub.items[0]);
+            else
+                taken = hub.keyPressed (keyNamed (word.toStdString()));
+
             paintHeadless (hub);
         }
 
         return taken;
     }
+
+    int mouseMoves = 0;
 
     juce::String keyOf (int index) const
     {
@@ -193,6 +201,48 @@ TEST (ListKeyboard, KeysMoveTheSelectionAndActOnIt)
         { "Tab from Update all goes round to the search box", "Tab Tab Tab", "none", 0.0f, F::search, "" },
         { "command-F goes to the search box and drops the selection", "Down Cmd-f", "none", 0.0f, F::search, "" },
         { "Tab from the search box selects the list's first row", "Cmd-f Tab", "Korvel", 0.0f, F::list, "" },
+        { "the mouse hides Update all's focus: Return does nothing",
+          "Tab Tab Mouse Return",
+          "none",
+          0.0f,
+          F::updateAll,
+          "" },
+        { "the mouse hides the check button's focus: Space does nothing",
+          "Tab Mouse Space",
+          "none",
+          0.0f,
+          F::check,
+          "" },
+        { "Shift-Tab shows a focus again, Return acts on it",
+          "Tab Mouse Shift-Tab Return",
+          "Korvel",
+          0.0f,
+          F::list,
+          "detail Korvel" },
+        { "Tab with the notes panel open leaves the header behind it alone",
+          "Notes Tab Tab Return",
+          "none",
+          0.0f,
+          F::list,
+          "" },
+        { "Tab over the detail page skips the list, Return presses the check button",
+          "Down Return Tab Return",
+          "Korvel",
+          0.0f,
+          F::check,
+          "status 2 update(s) ready. | detail Korvel" },
+        { "Space presses Update all over the detail page",
+          "Down Return Tab Tab Space",
+          "Korvel",
+          0.0f,
+          F::updateAll,
+          "busy Korvel Halvern | status Updating 2 plugins in the background... | detail Korvel" },
+        { "Up and Down under the detail page still leave the list alone",
+          "Down Return Tab Down",
+          "Korvel",
+          0.0f,
+          F::check,
+          "detail Korvel" },
         { "command-Q quits", "Cmd-q", "none", 0.0f, F::list, "quit 1" },
         { "command-W quits as well", "Cmd-w", "none", 0.0f, F::list, "quit 1" },
     };

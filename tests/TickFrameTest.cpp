@@ -220,6 +220,18 @@ INSTANTIATE_TEST_SUITE_P (
                        f.item ("Movane").busy = false;
                        f.item ("Movane").failed = true;
                    } },
+        ChangeRow{ "theKeyboardRow",
+                   [] (TickFrame& f)
+                   {
+                       f.hub->keyDriven = true;
+                       f.hub->keyRow = 1;
+                   } },
+        ChangeRow{ "theFocusedHeaderButton",
+                   [] (TickFrame& f)
+                   {
+                       f.hub->keyDriven = true;
+                       f.hub->keyFocus = hubui::listkeys::Focus::updateAll;
+                   } },
         ChangeRow{ "theStatusLine", [] (TickFrame& f) { f.hub->statusMessage = "Something else"; } },
         ChangeRow{ "theSiteAnswered", [] (TickFrame& f) { f.hub->manifestOk = false; } },
         ChangeRow{ "theHubLineMoves",

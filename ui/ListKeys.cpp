@@ -7,12 +7,13 @@
 
 namespace hubui::listkeys
 {
-Focus nextFocus (Focus current, bool forward)
+Focus nextFocus (Focus current, bool forward, bool listCovered)
 {
     constexpr Focus order[] = { Focus::search, Focus::list, Focus::check, Focus::updateAll };
     constexpr int count = 4;
     const auto at = static_cast<int> (std::find (std::begin (order), std::end (order), current) - std::begin (order));
-    return order[(at + (forward ? 1 : count - 1)) % count];
+    const auto next = order[(at + (forward ? 1 : count - 1)) % count];
+    return next == Focus::list && listCovered ? nextFocus (next, forward, false) : next;
 }
 
 int selectionAfter (const std::vector<int>& rows, int selected, int step)

@@ -18,8 +18,9 @@ enum class Focus
     updateAll
 };
 
-// The next stop of Tab (forward) or Shift-Tab, wrapping round.
-Focus nextFocus (Focus current, bool forward);
+// The next stop of Tab (forward) or Shift-Tab, wrapping round; the list is skipped while the
+// detail page covers it.
+Focus nextFocus (Focus current, bool forward, bool listCovered = false);
 
 // The catalogue position the list's keyboard selection lands on after Up (step -1) or Down
 // (step 1). rows are the listed positions in list order. A selection that is not listed starts

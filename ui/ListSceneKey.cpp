@@ -26,9 +26,9 @@ bool ListSceneKey::operator== (const ListSceneKey& other) const
 {
     return width == other.width && height == other.height && items == other.items && rows == other.rows &&
            selectedTab == other.selectedTab && hoverRow == other.hoverRow && hoverButton == other.hoverButton &&
-           hoverSide == other.hoverSide && scroll == other.scroll && manifestOk == other.manifestOk &&
-           sameHubState (hub, other.hub) && runningVersion == other.runningVersion &&
-           statusMessage == other.statusMessage;
+           hoverSide == other.hoverSide && keyRow == other.keyRow && focusButton == other.focusButton &&
+           scroll == other.scroll && manifestOk == other.manifestOk && sameHubState (hub, other.hub) &&
+           runningVersion == other.runningVersion && statusMessage == other.statusMessage;
 }
 
 ListSceneKey keyOf (const ListScene& scene)
@@ -71,6 +71,8 @@ ListSceneKey keyOf (const ListScene& scene)
     key.hoverRow = scene.hoverRow;
     key.hoverButton = scene.hoverButton;
     key.hoverSide = scene.hoverSide;
+    key.keyRow = scene.keyRow;
+    key.focusButton = scene.focusButton;
     key.scroll = scene.scroll;
     key.manifestOk = scene.manifestOk;
     key.hub = scene.hub;

@@ -32,6 +32,8 @@ struct ListSceneKey
     int hoverRow = -1;
     int hoverButton = -1;
     int hoverSide = -1;
+    int keyRow = -1;
+    int focusButton = -1;
     float scroll = 0.0f;
     bool manifestOk = false;
     HubUpdateState hub;

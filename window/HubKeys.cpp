@@ -50,18 +50,31 @@ bool HubComponent::keyPressed (const juce::KeyPress& key)
 
     if (key.isKeyCode (juce::KeyPress::tabKey) && !key.getModifiers().isCommandDown())
     {
+        // The panel covers the whole window: nothing behind it takes the focus.
+        if (panel != nullptr)
+            return true;
+
         const auto from = search.hasKeyboardFocus (true) ? keys::Focus::search : keyFocus;
-        moveFocus (keys::nextFocus (from, !key.getModifiers().isShiftDown()));
+        moveFocus (keys::nextFocus (from, !key.getModifiers().isShiftDown(), detailPage != nullptr));
         return true;
     }
 
-    // The rest is for the list and the header, not for the text being typed nor for what covers
-    // the list. Keys come here from the hub itself or on their way up from a child.
-    if (search.hasKeyboardFocus (true) || panel != nullptr || detailPage != nullptr)
+    // The rest is not for the text being typed nor for what covers the whole window. Keys come
+    // here from the hub itself or on their way up from a child.
+    if (search.hasKeyboardFocus (true) || panel != nullptr)
+        return false;
+
+    // The header's buttons stay in sight over the detail page; the list does not.
+    const bool onHeader = keyFocus == keys::Focus::check || keyFocus == keys::Focus::updateAll;
+
+    if (detailPage != nullptr && !onHeader)
         return false;
 
     if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
     {
+        if (detailPage != nullptr)
+            return false;
+
         keyFocus = keys::Focus::list;
         moveKeySelection (key.isKeyCode (juce::KeyPress::upKey) ? -1 : 1);
         return true;
@@ -144,6 +157,10 @@ void HubComponent::moveKeySelection (int step)
 
 bool HubComponent::activateKeyFocus (bool space)
 {
+    // A focus the mouse has hidden acts on nothing until a key shows it again.
+    if (!keyDriven)
+        return false;
+
     switch (keyFocus)
     {
         case keys::Focus::check:
