@@ -1,5 +1,6 @@
 #include "logic/HubUpdate.h"
 
+#include "logic/CatalogueData.h"
 #include "logic/InstallScript.h"
 #include "logic/ShellQuote.h"
 #include "logic/SignatureCheck.h"
@@ -22,6 +23,7 @@ juce::String script (const juce::String& bundleId, const juce::String& sha256, c
     line ("#!/bin/bash");
     line ("STATUS=\"$1\"; URL=\"$2\"; SIZE=\"$3\"; PID=\"$4\"; APP=\"$5\"; VERSION=\"$6\"; RUNNING=\"$7\"");
     line ("echo running > \"$STATUS\"");
+    s << identityFunctions();
     line ("T=$(mktemp -d /tmp/orvohub.XXXXXX)");
     line (downloadCommand ("\"$URL\"", "$SIZE", "\"$T/h.zip\"") + " & CP=$!");
     line ("while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$T/h.zip\" 2>/dev/null || echo 0); [ \"$SIZE\" -gt 0 ] "
@@ -32,6 +34,8 @@ juce::String script (const juce::String& bundleId, const juce::String& sha256, c
         line ("[ \"$(shasum -a 256 \"$T/h.zip\" | cut -d' ' -f1)\" = " + shellQuote (sha256) +
               " ] || { echo \"Checksum failed: $URL\"; echo failed > \"$STATUS\"; exit 1; }");
     line ("ditto -x -k \"$T/h.zip\" \"$T/x\" && [ -d \"$T/x/Orvo Hub.app\" ] || " + failed);
+    // Only the hub: another of the maker's signed bundles would leave nothing that can update.
+    line (identityCheck ("\"$T/x/Orvo Hub.app\"", { "Orvo Hub", bundleId, "Orvo Hub" }) + " || " + failed);
     line (signatureCheck ("\"$T/x/Orvo Hub.app\"", signerRequirement) + " || " + failed);
     // Only once the signature holds is the bundle's own word on its version worth reading.
     line ("orvo-version-check \"$T/x/Orvo Hub.app\" \"$VERSION\" \"$RUNNING\" || " + failed);

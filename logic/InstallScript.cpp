@@ -1,5 +1,6 @@
 #include "logic/InstallScript.h"
 
+#include "logic/CatalogueData.h"
 #include "logic/ShellQuote.h"
 #include "logic/SignatureCheck.h"
 
@@ -40,19 +41,29 @@ juce::String checksumLine (const juce::String& file, const juce::String& url, co
 
 // What an unpacked bundle must be before it replaces the installed one, as a bash condition that
 // says what is wrong when it does not hold: a folder (not a link or a file) whose Info.plist gives
-// the site's version, signed by the maker. Every check of a bundle before its switch joins this one.
-// The shape comes first, so that codesign only ever sees a real folder.
-juce::String bundleChecks (const juce::String& bundle, const juce::String& version)
+// the site's version and the product's identity (bundleName's, as the catalogue names it), signed
+// by the maker. Every check of a bundle before its switch joins this one. The shape comes first,
+// so that codesign only ever sees a real folder.
+juce::String bundleChecks (const juce::String& bundle,
+                           const juce::String& bundleName,
+                           const juce::String& version,
+                           const RequirementFor& requirementFor)
 {
-    return "bundle " + bundle + " " + shellQuote (version) + " && signed " + bundle;
+    const auto id = bundleIdentity (bundleName);
+    const auto requirement = requirementFor != nullptr ? requirementFor (id.identifier) : juce::String();
+    return "bundle " + bundle + " " + shellQuote (version) + " && " + identityCheck (bundle, id) + " && signed " +
+           bundle + (requirement.isNotEmpty() ? " " + shellQuote (requirement) : juce::String());
 }
 
 // The checked bundle, writable by its owner alone before it is copied in, so that no other account
 // on the computer can change the code it installs. The modes change only after the signature
 // check, as the signed list holds them.
-juce::String checkedAndLocked (const juce::String& bundle, const juce::String& version)
+juce::String checkedAndLocked (const juce::String& bundle,
+                               const juce::String& bundleName,
+                               const juce::String& version,
+                               const RequirementFor& requirementFor)
 {
-    return bundleChecks (bundle, version) + " && chmod -R go-w " + bundle;
+    return bundleChecks (bundle, bundleName, version, requirementFor) + " && chmod -R go-w " + bundle;
 }
 
 BundleSwitch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
@@ -64,6 +75,30 @@ BundleSwitch pluginSwitch (const juce::String& folderVar, const juce::String& bu
              "\"" + folderVar + "/." + bundleName + ".orvo-old\"" };
 }
 } // namespace
+
+juce::String identityFunctions()
+{
+    // Read as text, on one line, as the version is: the last such key's string.
+    return "info() {  # plist key\n"
+           "  LC_ALL=C tr '\\t\\r\\n' '   ' < \"$1\" | "
+           "LC_ALL=C sed -n \"s/.*<key>$2<\\/key> *<string>\\([^<]*\\)<\\/string>.*/\\1/p\"\n"
+           "}\n"
+           "identity() {  # folder identifier executable product\n"
+           "  local p=\"$1/Contents/Info.plist\" i= e=\n"
+           "  [ ! -L \"$1/Contents\" ] && [ -f \"$p\" ] && [ ! -L \"$p\" ] && i=$(info \"$p\" CFBundleIdentifier) && "
+           "e=$(info \"$p\" CFBundleExecutable)\n"
+           "  [ -n \"$2\" ] && [ \"$i\" = \"$2\" ] || { echo \"${1##*/} in the archive is ${i:-unnamed}, not $4\"; "
+           "return 1; }\n"
+           "  [ -n \"$3\" ] && [ \"$e\" = \"$3\" ] || { echo \"${1##*/} in the archive runs ${e:-nothing}, not $3\"; "
+           "return 1; }\n"
+           "}\n";
+}
+
+juce::String identityCheck (const juce::String& bundle, const BundleIdentity& id)
+{
+    return "identity " + bundle + " " + shellQuote (id.identifier) + " " + shellQuote (id.executable) + " " +
+           shellQuote (id.product);
+}
 
 juce::String switchLine (const BundleSwitch& s, const juce::String& source, const juce::String& fail)
 {
@@ -87,7 +122,7 @@ juce::String downloadCommand (const juce::String& url, const juce::String& size,
 juce::String installScript (const HubItem& item,
                             const SiteRemote& remote,
                             const juce::File& appBundle,
-                            const juce::String& signerRequirement)
+                            const RequirementFor& requirementFor)
 {
     juce::String s;
     auto line = [&s] (const juce::String& text) { s << text << "\n"; };
@@ -114,10 +149,11 @@ juce::String installScript (const HubItem& item,
     line ("  [ -n \"$2\" ] && [ \"$v\" = \"$2\" ] || { echo \"${1##*/} in the archive is not version $2\"; "
           "return 1; }");
     line ("}");
-    // The check the hub's own update makes, against the key or requirement of the running hub.
-    line ("signed() {  # folder");
-    line ("  " + signatureCheck ("\"$1\"", signerRequirement) +
-          " || { echo \"Signature check failed: ${1##*/}\"; "
+    s << identityFunctions();
+    // The check the hub's own update makes, against the key of the running hub, or on the Mac the
+    // requirement (the product's identifier, the maker's team) given as the second word.
+    line ("signed() {  # folder [requirement]");
+    line ("  codesign --verify --deep --strict ${2:+-R=\"$2\"} \"$1\" || { echo \"Signature check failed: ${1##*/}\"; "
           "return 1; }");
     line ("}");
 
@@ -140,14 +176,15 @@ juce::String installScript (const HubItem& item,
         line ("C=\"$HOME/Library/Audio/Plug-Ins/Components\"; V=\"$HOME/Library/Audio/Plug-Ins/VST3\"; mkdir -p \"$C\" "
               "\"$V\"");
         line ("ditto -x -k \"$T/au.zip\" \"$T/x\" || exit 1");
-        line (checkedAndLocked ("\"$T/x/" + component + "\"", remote.version) + " || exit 1");
+        line (checkedAndLocked ("\"$T/x/" + component + "\"", component, remote.version, requirementFor) +
+              " || exit 1");
         line (switchLine (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
 
         // The VST3 goes in after the Audio Unit, which stays in whatever becomes of the VST3; a
         // VST3 that does not go in fails the run once the Audio Units are rescanned.
         if (hasVst3)
             line ("ditto -x -k \"$T/v3.zip\" \"$T/y\" && " +
-                  checkedAndLocked ("\"$T/y/" + vst3 + "\"", remote.version) + " && { " +
+                  checkedAndLocked ("\"$T/y/" + vst3 + "\"", vst3, remote.version, requirementFor) + " && { " +
                   switchLine (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }; V3=$?");
 
         line ("killall -9 AudioComponentRegistrar >/dev/null 2>&1");
@@ -167,7 +204,9 @@ juce::String installScript (const HubItem& item,
         line ("get " + shellQuote (remote.app) + " " + juce::String (remote.appSize) + " \"$T/a.zip\" 0 90");
         s << checksumLine ("\"$T/a.zip\"", remote.app, remote.appSha256);
         line ("ditto -x -k \"$T/a.zip\" \"$T/x\" || exit 1");
-        line (checkedAndLocked ("\"$T/x/" + item.title + ".app\"", remote.version) + " || exit 1");
+        line (
+            checkedAndLocked ("\"$T/x/" + item.title + ".app\"", item.title + ".app", remote.version, requirementFor) +
+            " || exit 1");
         line ("mkdir -p \"$HOME/Applications\"");
         line (switchLine (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));
     }

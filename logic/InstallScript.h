@@ -3,18 +3,34 @@
 #include "logic/HubItem.h"
 #include "logic/SiteRemote.h"
 
+#include <functional>
+
+struct BundleIdentity;
+
+// The codesign requirement a bundle that must carry this CFBundleIdentifier is checked against
+// (platform::signerRequirement); "" or no function for none.
+using RequirementFor = std::function<juce::String (const juce::String& identifier)>;
+
 // The bash script that installs or updates one item from what the site offers: downloads with
 // progress markers, unpacks, and puts each bundle in place. A bundle is copied next to the
 // installed one under a temporary name and only then switched in, so a failed or interrupted
 // install leaves the installed bundle as it was. Only an unpacked folder of the site's version
-// that passes the signature check against signerRequirement (platform::signerRequirement; "" on
+// whose Info.plist names the product's identifier and executable (bundleIdentity) and that passes
+// the signature check against requirementFor's requirement (platform::signerRequirement; "" on
 // Linux, whose codesign checks against the key the running hub's bundle carries) goes in,
 // writable by its owner alone; a VST3 that does not go in fails the run once the Audio Unit is in.
 // The script's folder in /tmp goes however the script ends.
 juce::String installScript (const HubItem& item,
                             const SiteRemote& remote,
                             const juce::File& appBundle,
-                            const juce::String& signerRequirement);
+                            const RequirementFor& requirementFor);
+
+// The scripts' bash functions info (one key of an XML Info.plist) and identity, which fails,
+// saying what the bundle is, unless a bundle's Info.plist gives the identifier and executable.
+juce::String identityFunctions();
+
+// A call of identity for one bundle (a bash word, already quoted) against an identity.
+juce::String identityCheck (const juce::String& bundle, const BundleIdentity& identity);
 
 // curl as the scripts run it, one bash command that fetches url into file: never more than size
 // bytes when size is above 0 (refused at once when the site announces more, stopped there when it

@@ -39,9 +39,11 @@ juce::File runningBundle();
 void addBundledToolsToPath();
 
 // What the scripts' signature check requires of a bundle's signer, as codesign's requirement
-// text: on macOS the maker's team built in (ORVO_SIGNING_TEAM_ID, see macSignerRequirement); ""
-// on Linux, where the codesign stand-in accepts only the key the hub's own bundle carries.
-juce::String signerRequirement();
+// text for a bundle that must carry this CFBundleIdentifier: on macOS the identifier and the
+// maker's team built in (ORVO_SIGNING_TEAM_ID, see macSignerRequirement); "" on Linux, where the
+// codesign stand-in accepts only the key the hub's own bundle carries and the scripts compare the
+// identifier in the Info.plist.
+juce::String signerRequirement (const juce::String& identifier);
 
 // Shows a file or folder in the file manager: Finder's reveal on macOS, the folder that holds it
 // on Linux. These three return as soon as the system has been asked, never waiting for what

@@ -66,6 +66,27 @@ juce::Result checkBundleVersion (const juce::File& bundle, const juce::String& v
     return juce::Result::ok();
 }
 
+// A bundle of another product in this product's folder would install as this one: the hub takes
+// it only when its Info.plist names this product, so the site never offers one that it refuses.
+juce::Result checkBundleIdentity (const juce::File& bundle)
+{
+    const auto plist = bundle.getChildFile ("Contents/Info.plist");
+    const auto want = bundleIdentity (bundle.getFileName());
+
+    for (auto [key, value] : { std::pair<const char*, juce::String> ("CFBundleIdentifier", want.identifier),
+                               std::pair<const char*, juce::String> ("CFBundleExecutable", want.executable) })
+    {
+        const auto found = bundleInfoString (bundle, key);
+
+        if (found != value)
+            return fail (plist,
+                         juce::String (key) + " is \"" + found + "\"; " + want.product + "'s " + bundle.getFileName() +
+                             " says \"" + value + "\"");
+    }
+
+    return juce::Result::ok();
+}
+
 juce::Result readRelease (const juce::File& folder, const std::vector<BundleSlot>& bundles, Release& release)
 {
     release.version = folder.getFileName();
@@ -96,6 +117,9 @@ juce::Result readRelease (const juce::File& folder, const std::vector<BundleSlot
 
         if (auto version = checkBundleVersion (child, release.version); version.failed())
             return version;
+
+        if (auto identity = checkBundleIdentity (child); identity.failed())
+            return identity;
 
         release.*(expected->slot) = child;
     }

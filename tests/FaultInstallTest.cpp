@@ -76,7 +76,7 @@ juce::StringArray bundleEntries (const juce::String& bundle,
     const auto stem = bundle.upToLastOccurrenceOf (".", false, false);
     return { dirEntry (bundle, dirMode),
              dirEntry (bundle + "/Contents", dirMode),
-             fileEntry (bundle + "/Contents/Info.plist", bundles::plist (version, stem), fileMode),
+             fileEntry (bundle + "/Contents/Info.plist", bundles::plist (version, bundle), fileMode),
              dirEntry (bundle + "/Contents/MacOS", dirMode),
              fileEntry (bundle + "/Contents/MacOS/" + stem, "#!/bin/sh\necho " + stem + "\n", exeMode),
              dirEntry (bundle + "/Contents/Resources", dirMode),
@@ -530,7 +530,7 @@ TEST_F (InstallFaults, HostileArchivesWriteNothingOutsideTheJobsFolder)
     startHub();
     const auto homeName = home.path().getFileName();
     const auto canary = [&] (const char* name) { return home.path().getChildFile (name); };
-    const juce::String plist = bundles::plist ("1.4.2", "Korvel");
+    const juce::String plist = bundles::plist ("1.4.2", "Korvel.component");
 
     struct Case
     {
@@ -1563,4 +1563,228 @@ TEST_F (SelfUpdateTest, TheHubsArchiveIsFetchedWithTheSameLimits)
         EXPECT_TRUE (run.logText().contains (c.log)) << run.logText();
         EXPECT_EQ (server->requests().size() - before, 1) << server->requests().joinIntoString (" ");
     }
+}
+
+// --- Another product under a product's name -------------------------------------------------------
+
+// The maker's own signed bundles of one product, renamed into another's and named at its version:
+// the signature holds, but the Info.plist says what the bundle is, and nothing of another product
+// replaces an installed one.
+TEST_F (InstallFaults, AnotherProductsSignedBundleIsRefusedUnderThisOnesName)
+{
+    bundles::make (releases.getChildFile ("Movane/1.4.2/Movane.component"), "1.4.2", 2);
+    bundles::make (releases.getChildFile ("Movane/1.4.2/Movane.vst3"), "1.4.2");
+    bundles::make (releases.getChildFile ("Halvern/1.3.0/Halvern.component"), "1.3.0");
+    publish();
+    startHub();
+
+    // The signed bundle of an archive on the site, packed again under another name.
+    const auto ditto = juce::File (ORVO_TEST_TOOLS_DIR).getChildFile ("ditto").getFullPathName();
+    auto renamed = [&] (const juce::String& sitePath, const juce::String& from, const juce::String& to)
+    {
+        const auto folder = work.getChildFile ("renamed-" + juce::String (++archivesMade));
+        const auto zip = work.getChildFile ("renamed-" + juce::String (archivesMade) + ".zip");
+        EXPECT_EQ (runCommand (
+                       { ditto, "-x", "-k", site.getChildFile (sitePath).getFullPathName(), folder.getFullPathName() }),
+                   "");
+        EXPECT_TRUE (folder.getChildFile (from).moveFileTo (folder.getChildFile (to)));
+        EXPECT_EQ (runCommand ({ ditto,
+                                 "-c",
+                                 "-k",
+                                 "--keepParent",
+                                 folder.getChildFile (to).getFullPathName(),
+                                 zip.getFullPathName() }),
+                   "");
+        return zip;
+    };
+
+    // Same identifier, another executable: only a maker's slip could sign one, and it is refused
+    // all the same.
+    auto otherExecutable = [&]
+    {
+        return repacked (site.getChildFile ("Korvel/1.4.2/Korvel.component.zip"),
+                         "Korvel.component",
+                         [&] (const juce::File& b)
+                         {
+                             const auto plist = b.getChildFile ("Contents/Info.plist");
+                             plist.replaceWithText (plist.loadFileAsString().replace ("<string>Korvel</string>",
+                                                                                      "<string>Helper</string>"),
+                                                    false,
+                                                    false,
+                                                    "\n");
+                             sign (b, signer->privateKey);
+                         });
+    };
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::String sitePath;
+        std::function<juce::File()> archive;
+        juce::String log;
+    };
+
+    const Case cases[] = {
+        { "Movane's Audio Unit as Korvel's",
+          "Korvel",
+          "Korvel/1.4.2/Korvel.component.zip",
+          [&] { return renamed ("Movane/1.4.2/Movane.component.zip", "Movane.component", "Korvel.component"); },
+          "Korvel.component in the archive is com.velquor.movane.au, not Korvel" },
+        { "Movane's VST3 as Korvel's",
+          "Korvel",
+          "Korvel/1.4.2/Korvel.vst3.zip",
+          [&] { return renamed ("Movane/1.4.2/Movane.vst3.zip", "Movane.vst3", "Korvel.vst3"); },
+          "Korvel.vst3 in the archive is com.velquor.movane.vst3, not Korvel" },
+        { "Korvel's VST3 as its Audio Unit",
+          "Korvel",
+          "Korvel/1.4.2/Korvel.component.zip",
+          [&] { return renamed ("Korvel/1.4.2/Korvel.vst3.zip", "Korvel.vst3", "Korvel.component"); },
+          "Korvel.component in the archive is com.velquor.korvel.vst3, not Korvel" },
+        { "Halvern's Audio Unit as the app",
+          "Ledra",
+          "Ledra/1.3.0/Orvo Ledra.app.zip",
+          [&] { return renamed ("Halvern/1.3.0/Halvern.component.zip", "Halvern.component", "Orvo Ledra.app"); },
+          "Orvo Ledra.app in the archive is com.velquor.halvern.au, not Orvo Ledra" },
+        { "Korvel's identifier with another executable",
+          "Korvel",
+          "Korvel/1.4.2/Korvel.component.zip",
+          otherExecutable,
+          "Korvel.component in the archive runs Helper, not Korvel" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore();
+        replaceArchive (c.sitePath, c.archive());
+        install (c.key);
+
+        const auto log = logOf (c.key);
+        EXPECT_TRUE (item (c.key).failed) << log;
+        EXPECT_TRUE (log.contains (c.log + "\r\n")) << log;
+        EXPECT_FALSE (log.contains ("Installed")) << log;
+
+        // The Audio Unit goes in before the VST3 step, the genuine one; nothing else changes.
+        const bool vst3Case = c.sitePath.endsWith (".vst3.zip");
+        EXPECT_EQ (bundles::digest (au),
+                   vst3Case ? publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")) : oldAu);
+        EXPECT_EQ (bundles::digest (vst3), oldVst3);
+        EXPECT_EQ (bundles::digest (app), oldApp);
+
+        for (auto folder : { locations::componentsFolder(), locations::vst3Folder(), locations::applicationsFolder() })
+            EXPECT_EQ (hiddenEntries (folder), 0) << folder.getFullPathName();
+    }
+
+    // The genuine release still goes in, and then reads as up to date.
+    restore();
+    install ("Korvel");
+    install ("Ledra");
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+    EXPECT_FALSE (item ("Ledra").failed) << logOf ("Ledra");
+    EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
+    EXPECT_EQ (bundles::digest (vst3), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.vst3")));
+    EXPECT_EQ (bundles::digest (app), publishedDigest (releases.getChildFile ("Ledra/1.3.0/Orvo Ledra.app")));
+}
+
+// The publisher refuses to put a bundle of another product on the site under this one's name.
+TEST_F (InstallFaults, ThePublisherRefusesAnotherProductsBundle)
+{
+    struct Case
+    {
+        const char* name;
+        const char* release;
+        const char* madeAs; // the bundle name whose identity it carries
+        const char* error;
+    };
+
+    const Case cases[] = {
+        { "Movane's Audio Unit in Korvel's folder",
+          "Korvel/1.4.3/Korvel.component",
+          "Movane.component",
+          "CFBundleIdentifier is \"com.velquor.movane.au\"; Korvel's Korvel.component says \"com.velquor.korvel.au\"" },
+        { "a VST3 as the Audio Unit",
+          "Korvel/1.4.3/Korvel.component",
+          "Korvel.vst3",
+          "CFBundleIdentifier is \"com.velquor.korvel.vst3\"" },
+        { "Halvern's Audio Unit as the hub",
+          "hub/1.8.0/Orvo Hub.app",
+          "Halvern.component",
+          "CFBundleIdentifier is \"com.velquor.halvern.au\"; Orvo Hub's Orvo Hub.app says \"" ORVO_BUNDLE_ID "\"" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto extra = releases.getChildFile (c.release);
+        const auto made = bundles::make (work.getChildFile ("made").getChildFile (c.madeAs),
+                                         extra.getParentDirectory().getFileName());
+        ASSERT_EQ (bundles::copy (made, extra), "");
+        const auto out = work.getChildFile ("refused-site");
+        ASSERT_TRUE (signer != nullptr || (trustTestSigner(), signer != nullptr));
+        const auto said = runCommand ({ ORVO_PUBLISH_TOOL,
+                                        "build",
+                                        releases.getFullPathName(),
+                                        out.getFullPathName(),
+                                        "--sign-key",
+                                        signer->privateKey.getFullPathName() });
+        EXPECT_TRUE (said.contains (c.error)) << said;
+        EXPECT_FALSE (out.exists());
+        extra.getParentDirectory().deleteRecursively();
+        made.deleteRecursively();
+    }
+}
+
+// Halvern's signed Audio Unit served as the hub's release: the script refuses it before the
+// running hub is asked to quit, and the genuine release still goes in after.
+TEST_F (SelfUpdateTest, AnotherProductsSignedBundleIsNeverTakenForTheHub)
+{
+    const auto otherReleases = work.getChildFile ("other-releases");
+    const auto otherSite = work.getChildFile ("other-site");
+    bundles::make (otherReleases.getChildFile ("Halvern/1.8.0/Halvern.component"), "1.8.0");
+    publish (otherReleases, otherSite);
+
+    const auto ditto = juce::File (ORVO_TEST_TOOLS_DIR).getChildFile ("ditto").getFullPathName();
+    const auto unpacked = work.getChildFile ("halvern");
+    const auto swapped = work.getChildFile ("swapped.zip");
+    ASSERT_EQ (runCommand ({ ditto,
+                             "-x",
+                             "-k",
+                             otherSite.getChildFile ("Halvern/1.8.0/Halvern.component.zip").getFullPathName(),
+                             unpacked.getFullPathName() }),
+               "");
+    ASSERT_TRUE (unpacked.getChildFile ("Halvern.component").moveFileTo (unpacked.getChildFile ("Orvo Hub.app")));
+    ASSERT_EQ (runCommand ({ ditto,
+                             "-c",
+                             "-k",
+                             "--keepParent",
+                             unpacked.getChildFile ("Orvo Hub.app").getFullPathName(),
+                             swapped.getFullPathName() }),
+               "");
+
+    const auto oldDigest = bundles::digest (run.app);
+    setAnswer (
+        [&] (const juce::String& p) -> std::optional<Reply>
+        {
+            if (p == "/hub/1.8.0/Orvo%20Hub.app.zip")
+                return bytesOf (swapped);
+            return std::nullopt;
+        });
+
+    run.write (sha256Of (swapped));
+    run.launch (manifest.hubUrl, swapped.getSize(), manifest.hubVersion, "1.7.0");
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "failed");
+    EXPECT_TRUE (run.logText().contains ("Orvo Hub.app in the archive is com.velquor.halvern.au, not Orvo Hub\n"))
+        << run.logText();
+    EXPECT_EQ (bundles::digest (run.app), oldDigest);
+    EXPECT_EQ (run.leftBeside(), 0);
+    EXPECT_TRUE (run.standInRunning());
+
+    setAnswer ({});
+    run.write (manifest.hubSha256);
+    launch();
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "done") << run.logText();
+    EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
 }

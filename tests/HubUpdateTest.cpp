@@ -122,7 +122,7 @@ TEST (HubUpdateScript, TheMacPinsTheMakersTeamAndWithoutOneNothingVerifies)
     }
 
     // Linux names none: its stand-in refuses -R as an unknown option.
-    EXPECT_EQ (platform::signerRequirement(), "");
+    EXPECT_EQ (platform::signerRequirement ("com.velquor.orvohub"), "");
 }
 
 TEST (HubUpdateScript, ARequirementReachesCodesignAsOneWordWhateverItHolds)

@@ -119,10 +119,13 @@ TEST (InstallScript, GoldenScripts)
     both.auSha256 = {};
     expectGolden (installScript (item ("Korvel", "Korvel", "plugin"), both, {}, {}), "install-plugin-vst3-sha256.sh");
 
-    // On the Mac codesign is held to the maker's team, as in the hub's own update.
-    expectGolden (
-        installScript (item ("Korvel", "Korvel", "plugin"), both, {}, platform::macSignerRequirement ("ABCDE12345")),
-        "install-plugin-mac.sh");
+    // On the Mac codesign is held to the maker's team and each bundle's own identifier.
+    expectGolden (installScript (item ("Korvel", "Korvel", "plugin"),
+                                 both,
+                                 {},
+                                 [] (const juce::String& id)
+                                 { return platform::macSignerRequirement ("ABCDE12345", id); }),
+                  "install-plugin-mac.sh");
 }
 
 TEST (InstallScript, SiteValuesReachTheShellAsLiteralText)

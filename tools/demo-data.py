@@ -93,7 +93,7 @@ PLIST = """<?xml version="1.0" encoding="UTF-8"?>
   <key>CFBundleExecutable</key>
   <string>{name}</string>
   <key>CFBundleIdentifier</key>
-  <string>com.velquor.{identifier}</string>
+  <string>{identifier}</string>
   <key>CFBundleShortVersionString</key>
   <string>{version}</string>
   <key>CFBundleVersion</key>
@@ -103,12 +103,25 @@ PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+def bundle_identifier(path):
+    """The CFBundleIdentifier the hub requires of a bundle of this name: logic/CatalogueData.cpp's
+    table for a build without ORVO_PRODUCT_IDS, and the hub's ORVO_BUNDLE_ID."""
+    stem, suffix = path.stem, path.suffix
+    if suffix == ".component":
+        return "com.velquor.%s.au" % stem.lower()
+    if suffix == ".vst3":
+        return "com.velquor.%s.vst3" % stem.lower()
+    if stem == "Orvo Hub":
+        return os.environ.get("ORVO_BUNDLE_ID", "com.velquor.orvohub")
+    return "com.velquor.%s" % stem.replace("Orvo ", "").replace(" ", "").lower()
+
+
 def make_bundle(path, version, padding_mib=0):
     name = path.stem
     contents = path / "Contents"
     (contents / "MacOS").mkdir(parents=True)
     (contents / "Resources").mkdir()
-    identifier = name.replace(" ", "").lower() + path.suffix
+    identifier = bundle_identifier(path)
     (contents / "Info.plist").write_text(PLIST.format(name=name, identifier=identifier, version=version))
     binary = contents / "MacOS" / name
     binary.write_text(f"#!/bin/sh\necho '{name} {version} (demo build)'\n")

@@ -24,6 +24,8 @@ PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 <dict>
   <key>CFBundleExecutable</key>
   <string>{key}</string>
+  <key>CFBundleIdentifier</key>
+  <string>com.velquor.{identifier}</string>
   <key>CFBundleShortVersionString</key>
   <string>{version}</string>
 </dict>
@@ -53,7 +55,7 @@ def make_site(root, tools, sign_key, gen):
         for kind in ("component", "vst3"):
             bundle = partial / "src" / key / ("%s.%s" % (key, kind))
             (bundle / "Contents" / "MacOS").mkdir(parents=True, exist_ok=True)
-            (bundle / "Contents" / "Info.plist").write_text(PLIST.format(key=key, version=version))
+            (bundle / "Contents" / "Info.plist").write_text(PLIST.format(key=key, identifier="%s.%s" % (key.lower(), "au" if kind == "component" else kind), version=version))
             exe = bundle / "Contents" / "MacOS" / key
             exe.write_bytes(os.urandom(256 * 1024))
             exe.chmod(0o755)

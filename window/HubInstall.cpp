@@ -13,7 +13,7 @@ juce::String HubComponent::installScript (const HubItem& item) const
 {
     const auto remote = remotes.find (item.key);
     return ::installScript (
-        item, remote != remotes.end() ? remote->second : SiteRemote{}, appFile (item), platform::signerRequirement());
+        item, remote != remotes.end() ? remote->second : SiteRemote{}, appFile (item), platform::signerRequirement);
 }
 
 bool HubComponent::queueBuild (HubItem& item)

@@ -47,7 +47,10 @@ void HubComponent::startHubUpdate()
     hubupdate::forgetShownFailure (folder);
 
     script.replaceWithText (
-        hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256, platform::signerRequirement()), false, false, "\n");
+        hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256, platform::signerRequirement (ORVO_BUNDLE_ID)),
+        false,
+        false,
+        "\n");
 
     if (script.existsAsFile())
         script.setExecutePermission (true);

@@ -265,7 +265,7 @@ int startProcess (const juce::StringArray& arguments, int input, int output, int
     return static_cast<int> (pid);
 }
 
-juce::String signerRequirement()
+juce::String signerRequirement (const juce::String&)
 {
     return {};
 }

@@ -136,9 +136,9 @@ int startProcess (const juce::StringArray& arguments, int input, int output, int
     return result == 0 ? static_cast<int> (pid) : -1;
 }
 
-juce::String signerRequirement()
+juce::String signerRequirement (const juce::String& identifier)
 {
-    return macSignerRequirement (ORVO_SIGNING_TEAM_ID);
+    return macSignerRequirement (ORVO_SIGNING_TEAM_ID, identifier);
 }
 
 // The framework's calls go through NSWorkspace: Finder selects the file, a document opens in its

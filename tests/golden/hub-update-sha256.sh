@@ -1,12 +1,22 @@
 #!/bin/bash
 STATUS="$1"; URL="$2"; SIZE="$3"; PID="$4"; APP="$5"; VERSION="$6"; RUNNING="$7"
 echo running > "$STATUS"
+info() {  # plist key
+  LC_ALL=C tr '\t\r\n' '   ' < "$1" | LC_ALL=C sed -n "s/.*<key>$2<\/key> *<string>\([^<]*\)<\/string>.*/\1/p"
+}
+identity() {  # folder identifier executable product
+  local p="$1/Contents/Info.plist" i= e=
+  [ ! -L "$1/Contents" ] && [ -f "$p" ] && [ ! -L "$p" ] && i=$(info "$p" CFBundleIdentifier) && e=$(info "$p" CFBundleExecutable)
+  [ -n "$2" ] && [ "$i" = "$2" ] || { echo "${1##*/} in the archive is ${i:-unnamed}, not $4"; return 1; }
+  [ -n "$3" ] && [ "$e" = "$3" ] || { echo "${1##*/} in the archive runs ${e:-nothing}, not $3"; return 1; }
+}
 T=$(mktemp -d /tmp/orvohub.XXXXXX)
 ( [ "$SIZE" -gt 0 ] && ulimit -f $(( $SIZE / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-filesize $(( $SIZE > 0 ? $SIZE : 0 )) "$URL" -o "$T/h.zip" ) & CP=$!
 while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$T/h.zip" 2>/dev/null || echo 0); [ "$SIZE" -gt 0 ] && echo "[ $((S*95/SIZE))%]"; sleep 0.4; done
 wait $CP || { echo failed > "$STATUS"; exit 1; }
 [ "$(shasum -a 256 "$T/h.zip" | cut -d' ' -f1)" = '5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03' ] || { echo "Checksum failed: $URL"; echo failed > "$STATUS"; exit 1; }
 ditto -x -k "$T/h.zip" "$T/x" && [ -d "$T/x/Orvo Hub.app" ] || { echo failed > "$STATUS"; exit 1; }
+identity "$T/x/Orvo Hub.app" 'com.velquor.orvohub' 'Orvo Hub' 'Orvo Hub' || { echo failed > "$STATUS"; exit 1; }
 codesign --verify --deep --strict "$T/x/Orvo Hub.app" || { echo failed > "$STATUS"; exit 1; }
 orvo-version-check "$T/x/Orvo Hub.app" "$VERSION" "$RUNNING" || { echo failed > "$STATUS"; exit 1; }
 echo "[100%]"

@@ -12,12 +12,21 @@ bundle() {  # folder version
   [ ! -L "$1/Contents" ] && [ -f "$p" ] && [ ! -L "$p" ] && v=$(LC_ALL=C tr '\t\r\n' '   ' < "$p" | LC_ALL=C sed -n 's/.*<key>CFBundleShortVersionString<\/key> *<string>\([^<]*\)<\/string>.*/\1/p')
   [ -n "$2" ] && [ "$v" = "$2" ] || { echo "${1##*/} in the archive is not version $2"; return 1; }
 }
-signed() {  # folder
-  codesign --verify --deep --strict "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
+info() {  # plist key
+  LC_ALL=C tr '\t\r\n' '   ' < "$1" | LC_ALL=C sed -n "s/.*<key>$2<\/key> *<string>\([^<]*\)<\/string>.*/\1/p"
+}
+identity() {  # folder identifier executable product
+  local p="$1/Contents/Info.plist" i= e=
+  [ ! -L "$1/Contents" ] && [ -f "$p" ] && [ ! -L "$p" ] && i=$(info "$p" CFBundleIdentifier) && e=$(info "$p" CFBundleExecutable)
+  [ -n "$2" ] && [ "$i" = "$2" ] || { echo "${1##*/} in the archive is ${i:-unnamed}, not $4"; return 1; }
+  [ -n "$3" ] && [ "$e" = "$3" ] || { echo "${1##*/} in the archive runs ${e:-nothing}, not $3"; return 1; }
+}
+signed() {  # folder [requirement]
+  codesign --verify --deep --strict ${2:+-R="$2"} "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
 }
 get 'https://hub.velquor.com/Ledra/1.3.0/Orvo Ledra.app.zip' 987654 "$T/a.zip" 0 90
 ditto -x -k "$T/a.zip" "$T/x" || exit 1
-bundle "$T/x/Orvo Ledra.app" '1.3.0' && signed "$T/x/Orvo Ledra.app" && chmod -R go-w "$T/x/Orvo Ledra.app" || exit 1
+bundle "$T/x/Orvo Ledra.app" '1.3.0' && identity "$T/x/Orvo Ledra.app" 'com.velquor.ledra' 'Orvo Ledra' 'Orvo Ledra' && signed "$T/x/Orvo Ledra.app" && chmod -R go-w "$T/x/Orvo Ledra.app" || exit 1
 mkdir -p "$HOME/Applications"
 { [ -e '/Users/sam/Applications/Orvo Ledra.app' ] || [ ! -e '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' ] || mv '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' '/Users/sam/Applications/Orvo Ledra.app'; }; rm -rf '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'* '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; if ditto "$T/x/Orvo Ledra.app" '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch '/Users/sam/Applications/Orvo Ledra.app' '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; then rm -rf '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; else rm -rf '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$; { [ -e '/Users/sam/Applications/Orvo Ledra.app' ] || [ ! -e '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' ] || mv '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' '/Users/sam/Applications/Orvo Ledra.app'; }; exit 1; fi
 rm -rf "$T"

@@ -12,13 +12,22 @@ bundle() {  # folder version
   [ ! -L "$1/Contents" ] && [ -f "$p" ] && [ ! -L "$p" ] && v=$(LC_ALL=C tr '\t\r\n' '   ' < "$p" | LC_ALL=C sed -n 's/.*<key>CFBundleShortVersionString<\/key> *<string>\([^<]*\)<\/string>.*/\1/p')
   [ -n "$2" ] && [ "$v" = "$2" ] || { echo "${1##*/} in the archive is not version $2"; return 1; }
 }
-signed() {  # folder
-  codesign --verify --deep --strict "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
+info() {  # plist key
+  LC_ALL=C tr '\t\r\n' '   ' < "$1" | LC_ALL=C sed -n "s/.*<key>$2<\/key> *<string>\([^<]*\)<\/string>.*/\1/p"
+}
+identity() {  # folder identifier executable product
+  local p="$1/Contents/Info.plist" i= e=
+  [ ! -L "$1/Contents" ] && [ -f "$p" ] && [ ! -L "$p" ] && i=$(info "$p" CFBundleIdentifier) && e=$(info "$p" CFBundleExecutable)
+  [ -n "$2" ] && [ "$i" = "$2" ] || { echo "${1##*/} in the archive is ${i:-unnamed}, not $4"; return 1; }
+  [ -n "$3" ] && [ "$e" = "$3" ] || { echo "${1##*/} in the archive runs ${e:-nothing}, not $3"; return 1; }
+}
+signed() {  # folder [requirement]
+  codesign --verify --deep --strict ${2:+-R="$2"} "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
 }
 get 'https://hub.velquor.com/Halvern/2.0.1/Halvern.component.zip' 0 "$T/au.zip" 0 90
 C="$HOME/Library/Audio/Plug-Ins/Components"; V="$HOME/Library/Audio/Plug-Ins/VST3"; mkdir -p "$C" "$V"
 ditto -x -k "$T/au.zip" "$T/x" || exit 1
-bundle "$T/x/Halvern.component" '2.0.1' && signed "$T/x/Halvern.component" && chmod -R go-w "$T/x/Halvern.component" || exit 1
+bundle "$T/x/Halvern.component" '2.0.1' && identity "$T/x/Halvern.component" 'com.velquor.halvern.au' 'Halvern' 'Halvern' && signed "$T/x/Halvern.component" && chmod -R go-w "$T/x/Halvern.component" || exit 1
 { [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; rm -rf "$C/.Halvern.component.orvo-new."* "$C/.Halvern.component.orvo-old"; if ditto "$T/x/Halvern.component" "$C/.Halvern.component.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Halvern.component" "$C/.Halvern.component.orvo-new."$$ "$C/.Halvern.component.orvo-old"; then rm -rf "$C/.Halvern.component.orvo-old"; else rm -rf "$C/.Halvern.component.orvo-new."$$; { [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; exit 1; fi
 killall -9 AudioComponentRegistrar >/dev/null 2>&1
 rm -rf "$T"

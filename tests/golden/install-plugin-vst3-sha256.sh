@@ -12,17 +12,26 @@ bundle() {  # folder version
   [ ! -L "$1/Contents" ] && [ -f "$p" ] && [ ! -L "$p" ] && v=$(LC_ALL=C tr '\t\r\n' '   ' < "$p" | LC_ALL=C sed -n 's/.*<key>CFBundleShortVersionString<\/key> *<string>\([^<]*\)<\/string>.*/\1/p')
   [ -n "$2" ] && [ "$v" = "$2" ] || { echo "${1##*/} in the archive is not version $2"; return 1; }
 }
-signed() {  # folder
-  codesign --verify --deep --strict "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
+info() {  # plist key
+  LC_ALL=C tr '\t\r\n' '   ' < "$1" | LC_ALL=C sed -n "s/.*<key>$2<\/key> *<string>\([^<]*\)<\/string>.*/\1/p"
+}
+identity() {  # folder identifier executable product
+  local p="$1/Contents/Info.plist" i= e=
+  [ ! -L "$1/Contents" ] && [ -f "$p" ] && [ ! -L "$p" ] && i=$(info "$p" CFBundleIdentifier) && e=$(info "$p" CFBundleExecutable)
+  [ -n "$2" ] && [ "$i" = "$2" ] || { echo "${1##*/} in the archive is ${i:-unnamed}, not $4"; return 1; }
+  [ -n "$3" ] && [ "$e" = "$3" ] || { echo "${1##*/} in the archive runs ${e:-nothing}, not $3"; return 1; }
+}
+signed() {  # folder [requirement]
+  codesign --verify --deep --strict ${2:+-R="$2"} "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
 }
 get 'http://127.0.0.1:8000/Korvel/1.4.2/Korvel.component.zip' 1234567 "$T/au.zip" 0 45
 get 'http://127.0.0.1:8000/Korvel/1.4.2/Korvel.vst3.zip' 2345678 "$T/v3.zip" 45 45
 [ "$(shasum -a 256 "$T/v3.zip" | cut -d' ' -f1)" = '60303ae22b998861bce3b28f33eec1be758a213c86c93c076dbe9f558c11c752' ] || { echo "Checksum failed: "'http://127.0.0.1:8000/Korvel/1.4.2/Korvel.vst3.zip'; exit 1; }
 C="$HOME/Library/Audio/Plug-Ins/Components"; V="$HOME/Library/Audio/Plug-Ins/VST3"; mkdir -p "$C" "$V"
 ditto -x -k "$T/au.zip" "$T/x" || exit 1
-bundle "$T/x/Korvel.component" '1.4.2' && signed "$T/x/Korvel.component" && chmod -R go-w "$T/x/Korvel.component" || exit 1
+bundle "$T/x/Korvel.component" '1.4.2' && identity "$T/x/Korvel.component" 'com.velquor.korvel.au' 'Korvel' 'Korvel' && signed "$T/x/Korvel.component" && chmod -R go-w "$T/x/Korvel.component" || exit 1
 { [ -e "$C/Korvel.component" ] || [ ! -e "$C/.Korvel.component.orvo-old" ] || mv "$C/.Korvel.component.orvo-old" "$C/Korvel.component"; }; rm -rf "$C/.Korvel.component.orvo-new."* "$C/.Korvel.component.orvo-old"; if ditto "$T/x/Korvel.component" "$C/.Korvel.component.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Korvel.component" "$C/.Korvel.component.orvo-new."$$ "$C/.Korvel.component.orvo-old"; then rm -rf "$C/.Korvel.component.orvo-old"; else rm -rf "$C/.Korvel.component.orvo-new."$$; { [ -e "$C/Korvel.component" ] || [ ! -e "$C/.Korvel.component.orvo-old" ] || mv "$C/.Korvel.component.orvo-old" "$C/Korvel.component"; }; exit 1; fi
-ditto -x -k "$T/v3.zip" "$T/y" && bundle "$T/y/Korvel.vst3" '1.4.2' && signed "$T/y/Korvel.vst3" && chmod -R go-w "$T/y/Korvel.vst3" && { { [ -e "$V/Korvel.vst3" ] || [ ! -e "$V/.Korvel.vst3.orvo-old" ] || mv "$V/.Korvel.vst3.orvo-old" "$V/Korvel.vst3"; }; rm -rf "$V/.Korvel.vst3.orvo-new."* "$V/.Korvel.vst3.orvo-old"; if ditto "$T/y/Korvel.vst3" "$V/.Korvel.vst3.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$V/Korvel.vst3" "$V/.Korvel.vst3.orvo-new."$$ "$V/.Korvel.vst3.orvo-old"; then rm -rf "$V/.Korvel.vst3.orvo-old"; else rm -rf "$V/.Korvel.vst3.orvo-new."$$; { [ -e "$V/Korvel.vst3" ] || [ ! -e "$V/.Korvel.vst3.orvo-old" ] || mv "$V/.Korvel.vst3.orvo-old" "$V/Korvel.vst3"; }; false; fi; }; V3=$?
+ditto -x -k "$T/v3.zip" "$T/y" && bundle "$T/y/Korvel.vst3" '1.4.2' && identity "$T/y/Korvel.vst3" 'com.velquor.korvel.vst3' 'Korvel' 'Korvel' && signed "$T/y/Korvel.vst3" && chmod -R go-w "$T/y/Korvel.vst3" && { { [ -e "$V/Korvel.vst3" ] || [ ! -e "$V/.Korvel.vst3.orvo-old" ] || mv "$V/.Korvel.vst3.orvo-old" "$V/Korvel.vst3"; }; rm -rf "$V/.Korvel.vst3.orvo-new."* "$V/.Korvel.vst3.orvo-old"; if ditto "$T/y/Korvel.vst3" "$V/.Korvel.vst3.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$V/Korvel.vst3" "$V/.Korvel.vst3.orvo-new."$$ "$V/.Korvel.vst3.orvo-old"; then rm -rf "$V/.Korvel.vst3.orvo-old"; else rm -rf "$V/.Korvel.vst3.orvo-new."$$; { [ -e "$V/Korvel.vst3" ] || [ ! -e "$V/.Korvel.vst3.orvo-old" ] || mv "$V/.Korvel.vst3.orvo-old" "$V/Korvel.vst3"; }; false; fi; }; V3=$?
 killall -9 AudioComponentRegistrar >/dev/null 2>&1
 [ "$V3" = 0 ] || { echo "VST3 install failed: Korvel.vst3"; exit 1; }
 rm -rf "$T"

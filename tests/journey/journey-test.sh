@@ -78,10 +78,18 @@ site="$scratch/site"
 stage="$scratch/stage"
 mkdir -p "$site" "$stage"
 
+# The identifier and executable the hub requires of the bundle's name, as the maker's carry them.
 plist() {
+    local name=${1##*/} id
+    case "$name" in
+    *.component) id="com.velquor.$(echo "${name%.*}" | tr 'A-Z' 'a-z').au" ;;
+    *.vst3) id="com.velquor.$(echo "${name%.*}" | tr 'A-Z' 'a-z').vst3" ;;
+    "Orvo Ledra.app") id=com.velquor.ledra ;;
+    *) id="com.velquor.$(echo "${name%.*}" | tr -d ' ' | tr 'A-Z' 'a-z')" ;;
+    esac
     mkdir -p "$1/Contents"
-    printf '<plist version="1.0"><dict><key>CFBundleShortVersionString</key><string>%s</string></dict></plist>\n' \
-        "$2" >"$1/Contents/Info.plist"
+    printf '<plist version="1.0"><dict><key>CFBundleExecutable</key><string>%s</string><key>CFBundleIdentifier</key><string>%s</string><key>CFBundleShortVersionString</key><string>%s</string></dict></plist>\n' \
+        "${name%.*}" "$id" "$2" >"$1/Contents/Info.plist"
 }
 
 # Signs $stage/$2 and zips it as $site/$1 with the bundle folder itself at the top, as ditto

@@ -71,8 +71,10 @@ mkdir -p "$site/Korvel" "$stage"
 
 plist() {
     mkdir -p "$1/Contents"
-    printf '<plist version="1.0"><dict><key>CFBundleShortVersionString</key><string>%s</string></dict></plist>\n' \
-        "$2" >"$1/Contents/Info.plist"
+    local name=${1##*/} kind=au
+    [ "${name##*.}" = vst3 ] && kind=vst3
+    printf '<plist version="1.0"><dict><key>CFBundleExecutable</key><string>%s</string><key>CFBundleIdentifier</key><string>com.velquor.%s.%s</string><key>CFBundleShortVersionString</key><string>%s</string></dict></plist>\n' \
+        "${name%.*}" "$(echo "${name%.*}" | tr 'A-Z' 'a-z')" "$kind" "$2" >"$1/Contents/Info.plist"
 }
 
 for kind in component vst3; do

@@ -1,31 +1,43 @@
 #pragma once
 
+#include "logic/CatalogueData.h"
+
 #include <juce_core/juce_core.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 // Fixture bundles as the hub meets them: NAME.component / NAME.vst3 / NAME.app folders with an
-// XML Info.plist, an executable, resources and a relative symbolic link.
+// XML Info.plist, an executable, resources and a relative symbolic link. A bundle named as the
+// hub installs one (Korvel.component, Orvo Ledra.app, Orvo Hub.app) carries that product's
+// identifier and executable, as the maker's do; any other name a made-up identity of its own.
 namespace bundles
 {
-inline juce::String plist (const juce::String& version, const juce::String& executable)
+inline BundleIdentity identityOf (const juce::String& bundleName)
 {
+    auto id = bundleIdentity (bundleName);
+    const auto stem = bundleName.upToLastOccurrenceOf (".", false, false);
+    return id.isValid() ? id : BundleIdentity{ stem, "com.velquor." + stem.removeCharacters (" ").toLowerCase(), stem };
+}
+
+inline juce::String plist (const juce::String& version, const juce::String& bundleName)
+{
+    const auto id = identityOf (bundleName);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
            "  <key>CFBundleExecutable</key>\n  <string>" +
-           executable + "</string>\n  <key>CFBundleIdentifier</key>\n  <string>com.velquor." +
-           executable.toLowerCase() + "</string>\n  <key>CFBundleShortVersionString</key>\n  <string>" + version +
+           id.executable + "</string>\n  <key>CFBundleIdentifier</key>\n  <string>" + id.identifier +
+           "</string>\n  <key>CFBundleShortVersionString</key>\n  <string>" + version +
            "</string>\n</dict>\n</plist>\n";
 }
 
 // extraFiles adds that many small resource files, for copies that take a while.
 inline juce::File make (const juce::File& bundle, const juce::String& version, int extraFiles = 0)
 {
-    const auto name = bundle.getFileNameWithoutExtension();
+    const auto name = identityOf (bundle.getFileName()).executable;
     const auto contents = bundle.getChildFile ("Contents");
     contents.getChildFile ("MacOS").createDirectory();
     contents.getChildFile ("Resources").createDirectory();
-    contents.getChildFile ("Info.plist").replaceWithText (plist (version, name), false, false, "\n");
+    contents.getChildFile ("Info.plist").replaceWithText (plist (version, bundle.getFileName()), false, false, "\n");
 
     const auto exe = contents.getChildFile ("MacOS").getChildFile (name);
     exe.replaceWithText ("#!/bin/sh\necho " + name + " " + version + "\n", false, false, "\n");

@@ -37,7 +37,10 @@ public:
     void write (const juce::String& sha256)
     {
         script.replaceWithText (
-            hubupdate::script (ORVO_BUNDLE_ID, sha256, platform::signerRequirement()), false, false, "\n");
+            hubupdate::script (ORVO_BUNDLE_ID, sha256, platform::signerRequirement (ORVO_BUNDLE_ID)),
+            false,
+            false,
+            "\n");
         script.setExecutePermission (true);
     }
 

@@ -29,7 +29,7 @@ PLIST = """<?xml version="1.0" encoding="UTF-8"?>
   <key>CFBundleExecutable</key>
   <string>{executable}</string>
   <key>CFBundleIdentifier</key>
-  <string>com.velquor.{identifier}</string>
+  <string>{identifier}</string>
   <key>CFBundleShortVersionString</key>
   <string>{version}</string>
 </dict>
@@ -41,13 +41,26 @@ HALVERN_NOTES = "1.5.0 | January 2026 | Longer tails\n- Tails up to 30 s\n"
 DRUMWISP_NOTES = "1.1.0 | April 2026\n- Swing per lane\n"
 
 
+def bundle_identifier(path):
+    """The CFBundleIdentifier the hub requires of a bundle of this name: logic/CatalogueData.cpp's
+    table for a build without ORVO_PRODUCT_IDS, and the hub's ORVO_BUNDLE_ID."""
+    stem, suffix = path.stem, path.suffix
+    if suffix == ".component":
+        return "com.velquor.%s.au" % stem.lower()
+    if suffix == ".vst3":
+        return "com.velquor.%s.vst3" % stem.lower()
+    if stem == "Orvo Hub":
+        return os.environ.get("ORVO_BUNDLE_ID", "com.velquor.orvohub")
+    return "com.velquor.%s" % stem.replace("Orvo ", "").replace(" ", "").lower()
+
+
 def make_bundle(path, version):
     executable = path.stem
     contents = path / "Contents"
     (contents / "MacOS").mkdir(parents=True)
     (contents / "Resources").mkdir()
     (contents / "Info.plist").write_text(
-        PLIST.format(executable=executable, identifier=executable.replace(" ", "").lower(), version=version)
+        PLIST.format(executable=executable, identifier=bundle_identifier(path), version=version)
     )
     binary = contents / "MacOS" / executable
     binary.write_bytes(b"\x7fELF fake " + executable.encode() + b"\n")
