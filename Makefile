@@ -8,6 +8,8 @@
 #             signature
 # SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own, without the
 #             benchmarks.
+# CLANG=1 builds with clang and clang++ in place of the system's default compilers, in a build tree
+#             of its own (-clang): CI's sanitized suite, so what Apple's compiler refuses fails here.
 # JUCE=8 builds against JUCE 8.0.9 instead of Debian's 7.0.5, in a build tree of its own
 # (build-juce8), extracted there from JUCE8_TARBALL when missing; JUCE_SOURCE=DIR uses a JUCE
 # source folder as it is. On macOS JUCE 8 is the default and the build tree stays build.
@@ -26,7 +28,9 @@ ifneq ($(filter-out 8,$(JUCE)),)
 $(error JUCE=$(JUCE): only JUCE=8 (8.0.9) or the installed JUCE (JUCE=) can be built against)
 endif
 JUCE_SUFFIX := $(if $(filter-out $(JUCE_DEFAULT),$(JUCE))$(filter-out $(JUCE),$(JUCE_DEFAULT)),-juce$(or $(JUCE),-installed))
-BUILD ?= build$(JUCE_SUFFIX)$(if $(SANITIZE),-$(subst $(comma),-,$(SANITIZE)))
+CLANG ?=
+BUILD ?= build$(JUCE_SUFFIX)$(if $(CLANG),-clang)$(if $(SANITIZE),-$(subst $(comma),-,$(SANITIZE)))
+COMPILER_FLAGS := $(if $(CLANG),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
@@ -55,7 +59,8 @@ deps:
 
 configure: deps juce-source
 	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) \
-		-DORVO_SANITIZE=$(SANITIZE) -DORVO_BUILD_BENCHMARKS=$(if $(SANITIZE),OFF,ON) $(JUCE_FLAGS) \
+		$(if $(wildcard $(BUILD)/CMakeCache.txt),,$(COMPILER_FLAGS)) \
+		-DORVO_SANITIZE=$(SANITIZE) -DORVO_BUILD_BENCHMARKS=$(if $(SANITIZE),$(if $(CLANG),ON,OFF),ON) $(JUCE_FLAGS) \
 		$(CMAKE_FLAGS) >/dev/null
 
 # The JUCE source folder a JUCE=8 build uses, extracted into the build tree on first use.

@@ -6,7 +6,7 @@ namespace locations
 {
 juce::File homeFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    return platform::homeFolder();
 }
 
 juce::File hubFolder()

@@ -16,8 +16,17 @@ class Typeface;
 // file under platform/; nothing else in the tree asks which system it is on.
 namespace platform
 {
-// The user's Library folder: ~/Library on every system, so the hub's paths and the
-// $HOME/Library paths inside its scripts always agree.
+// The user's home: HOME when it names a folder, else the account's home as the system knows it.
+// Every folder the hub reads or writes lies below it, on macOS too, so the hub's paths and the
+// $HOME paths inside its scripts always agree and a test or the demo run with a HOME of its own
+// never reaches the user's Library.
+juce::File homeFolder();
+
+// The decision itself: home is the environment's HOME (nullptr when unset), systemHome the
+// account's home folder.
+juce::File homeFromEnvironment (const char* home, const juce::File& systemHome);
+
+// The user's Library folder: Library in the home above, on every system.
 juce::File libraryFolder();
 
 // "Menlo" where the system has it, else the system's monospaced face.

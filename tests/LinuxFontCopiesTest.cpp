@@ -20,10 +20,8 @@ const char* const fixtureVariable = "ORVO_TEST_FONT_COPIES";
 
 juce::File systemFont (const juce::String& name)
 {
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/usr/share/fonts"), true, name))
-        return entry.getFile();
-
-    return {};
+    const juce::RangedDirectoryIterator first (juce::File ("/usr/share/fonts"), true, name);
+    return first != juce::RangedDirectoryIterator() ? first->getFile() : juce::File();
 }
 
 // The font's bytes with its hhea ascender (the ascent FreeType reports) raised.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -115,11 +116,19 @@ Result paintWith (juce::LookAndFeel& look, const std::function<Result()>& paint)
 }
 
 // Whether the font is drawn with the platform's own face.
+// The face's dynamic type, read through a reference: typeid on a dereferenced pointer is an
+// expression with effects to clang.
+std::type_index faceType (const juce::Typeface::Ptr& face)
+{
+    const juce::Typeface& object = *face;
+    return typeid (object);
+}
+
 bool drawnWithPlatformFace (const juce::Font& font)
 {
     const auto drawn = font.getTypefacePtr();
     const auto platformFace = platform::typefaceForFont (font);
-    return drawn != nullptr && platformFace != nullptr && typeid (*drawn) == typeid (*platformFace);
+    return drawn != nullptr && platformFace != nullptr && faceType (drawn) == faceType (platformFace);
 }
 
 // Every ordered pair of printable ASCII characters side by side, then the sample.
@@ -206,7 +215,7 @@ TEST_P (FaceKerning, EveryPrintablePairSpacesAsTheFrameworksFaceSpacesIt)
     const auto ours = platform::typefaceForFont (font);
     const auto theirs = juce::Font::getDefaultTypefaceForFont (font);
     ASSERT_TRUE (ours != nullptr && theirs != nullptr);
-    ASSERT_NE (typeid (*ours), typeid (*theirs)) << "the platform gave the framework's own face";
+    ASSERT_NE (faceType (ours), faceType (theirs)) << "the platform gave the framework's own face";
 
     const auto text = everyPair();
     juce::Array<int> ourGlyphs, theirGlyphs;
@@ -435,8 +444,8 @@ TEST (PlatformTypeface, TheHubsLookTakesThePlatformsFaces)
         const auto platformFace = platform::typefaceForFont (font);
         const auto frameworkFace = juce::Font::getDefaultTypefaceForFont (font);
         ASSERT_TRUE (face != nullptr && platformFace != nullptr && frameworkFace != nullptr);
-        EXPECT_EQ (typeid (*face), typeid (*platformFace));
-        EXPECT_NE (typeid (*face), typeid (*frameworkFace));
+        EXPECT_EQ (faceType (face), faceType (platformFace));
+        EXPECT_NE (faceType (face), faceType (frameworkFace));
     }
 }
 } // namespace

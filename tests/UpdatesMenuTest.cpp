@@ -115,7 +115,6 @@ TEST (UpdatesMenu, ShortcutsShowBesideTheirItemsAndTheWindowMenuActs)
     HubComponent hub;
     settle (hub);
 
-    const auto command = juce::ModifierKeys::commandModifier;
     const auto shortcuts = [] (const juce::PopupMenu& menu)
     {
         juce::StringArray out;
@@ -127,8 +126,8 @@ TEST (UpdatesMenu, ShortcutsShowBesideTheirItemsAndTheWindowMenuActs)
 
         return out;
     };
-    const auto shown = [command] (char letter)
-    { return juce::KeyPress (letter, command, 0).getTextDescriptionWithIcons(); };
+    const auto shown = [] (char letter)
+    { return juce::KeyPress (letter, juce::ModifierKeys::commandModifier, 0).getTextDescriptionWithIcons(); };
 
     EXPECT_EQ (shortcuts (updatesmenu::build (&hub)),
                juce::StringArray (

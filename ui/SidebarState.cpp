@@ -10,12 +10,12 @@ hubui::HubLine hubui::hubLine (const HubUpdateState& state, const juce::String& 
 
     if (state.updating)
     {
-        const auto text = state.progress >= 100 ? juce::String ("Installing, reopening...")
-                          : state.progress < 1  ? juce::String ("Starting hub update...")
-                                                : "Updating hub " + juce::String (state.progress) + "%";
+        const auto label = state.progress >= 100 ? juce::String ("Installing, reopening...")
+                           : state.progress < 1  ? juce::String ("Starting hub update...")
+                                                 : "Updating hub " + juce::String (state.progress) + "%";
         // Never thinner than 3 pixels, so a started update shows at once.
         const auto bar = std::max (static_cast<float> (state.progress) * 160.0f / 100.0f, 3.0f);
-        return { Kind::updating, text, palette::amber, false, bar };
+        return { Kind::updating, label, palette::amber, false, bar };
     }
 
     if (state.ready)

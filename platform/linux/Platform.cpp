@@ -30,11 +30,6 @@ extern char** environ;
 
 namespace platform
 {
-juce::File libraryFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Library");
-}
-
 juce::String monospacedTypefaceName()
 {
     static const juce::String name = []

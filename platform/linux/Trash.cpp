@@ -160,8 +160,7 @@ bool moveToTrash (const juce::File& file)
     if (!present (source))
         return false;
 
-    const auto trash =
-        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share/Trash");
+    const auto trash = homeFolder().getChildFile (".local/share/Trash");
     const auto files = trash.getChildFile ("files");
     const auto info = trash.getChildFile ("info");
 

@@ -15,11 +15,6 @@
 
 namespace platform
 {
-juce::File libraryFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Library");
-}
-
 juce::String monospacedTypefaceName()
 {
     return "Menlo";
