@@ -140,6 +140,11 @@ juce::String startedMessage()
     return "Updating Orvo Hub. It'll close and reopen by itself when it's ready.";
 }
 
+juce::String translocatedMessage()
+{
+    return "Move Orvo Hub to your Applications folder so it can update itself.";
+}
+
 juce::String badHashMessage()
 {
     return "Orvo Hub wasn't updated: the download site's checksum for it isn't valid.";

@@ -41,7 +41,8 @@ juce::String runningVersion();
 
 juce::String failureMessage();
 juce::String startedMessage();
-juce::String badHashMessage(); // the site's "sha256" is no hash: nothing is started
+juce::String translocatedMessage(); // a translocated hub cannot update itself
+juce::String badHashMessage();      // the site's "sha256" is no hash: nothing is started
 
 // A "failed" in the status file that no hub has shown yet: an update that broke after the hub
 // had quit for it (the script then reopens the old hub), or one that no hub was watching.

@@ -42,6 +42,13 @@ juce::ReferenceCountedObjectPtr<juce::Typeface> typefaceForFont (const juce::Fon
 // executable lives outside a bundle (a bare build or a test binary).
 juce::File runningBundle();
 
+// Whether the running bundle is a translocated copy: a quarantined app opened where it was
+// downloaded runs from a read-only folder of the system's, so it cannot replace itself. macOS asks
+// the system (SecTranslocateIsTranslocatedURL) and falls back on the path; translocatedPath is
+// that path's test alone.
+bool runningTranslocated();
+bool translocatedPath (const juce::File& bundle);
+
 // Puts the bundle's own command-line tools (Contents/Resources/bin) at the front of PATH, so the
 // install scripts find them: on Linux the stand-ins for the Mac's tools and orvo-exchange, on
 // macOS orvo-exchange alone.

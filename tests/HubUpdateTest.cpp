@@ -7,6 +7,7 @@
 #include "support/HubTestUtils.h"
 #include "support/PublishedSite.h"
 #include "support/TempHome.h"
+#include "window/UpdatesMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,87 @@ TEST (HubUpdateReady, OnlyANewerHubOnTheSite)
         hub.hubRemoteVersion = row.version;
         EXPECT_EQ (hub.hubUpdateReady(), row.ready) << row.version;
     }
+}
+
+TEST (HubTranslocation, OnlyACopyUnderTheSystemsTranslocationFolder)
+{
+    const struct
+    {
+        const char* path;
+        bool translocated;
+    } rows[] = {
+        { "/private/var/folders/x7/4k9_q1vd0bn5f3r2_w8m7l4c0000gn/T/AppTranslocation/1D2C6A3E-7B3F-4E8D-9A51-"
+          "0C8F2B6D4E10/d/Orvo Hub.app",
+          true },
+        { "/var/folders/x7/4k9_q1vd0bn5f3r2_w8m7l4c0000gn/T/AppTranslocation/1D2C/d/Orvo Hub.app", true },
+        { "/Applications/Orvo Hub.app", false },
+        { "/Users/korvel/Downloads/Orvo Hub.app", false },
+        // The name alone, elsewhere, is a folder someone made.
+        { "/Users/korvel/AppTranslocation/Orvo Hub.app", false },
+        { "/private/var/folders/x7/4k9/T/AppTranslocationX/d/Orvo Hub.app", false },
+        { "", false },
+    };
+
+    for (auto& row : rows)
+        EXPECT_EQ (platform::translocatedPath (juce::File (row.path)), row.translocated) << row.path;
+
+    // A test binary runs from no bundle, so from no translocated one.
+    EXPECT_FALSE (platform::runningTranslocated());
+}
+
+// A translocated hub runs from a read-only copy that goes when it quits: it offers no update and
+// says where to move it, at the start and whenever the site would have had it offer one.
+TEST (HubTranslocation, OffersNoUpdateAndSaysWhereToMoveTheHub)
+{
+    TempHome home;
+    HubComponent hub (true);
+    settle (hub);
+    EXPECT_EQ (hub.statusMessage, hubupdate::translocatedMessage());
+
+    const auto manifest = [&hub] (const char* version)
+    {
+        hub.mergeManifest (juce::String (R"({"items": {}, "hub": {"version": ")") + version +
+                               R"(", "url": "hub/h.zip", "size": 10, "sha256": )"
+                               R"("5891B5B522D5DF086D0FF0B110FBD9D21BB4FC7163AF34D08286A2E846F6BE03"}})",
+                           "http://127.0.0.1:9");
+    };
+    const auto updateEntryEnabled = [&hub]
+    {
+        const auto menu = updatesmenu::build (&hub);
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == updatesmenu::updateHub)
+                return it.getItem().isEnabled;
+
+        return true;
+    };
+
+    hub.setStatusMessage ("Ready");
+    manifest ("9.0.0");
+    EXPECT_EQ (hub.statusMessage, hubupdate::translocatedMessage());
+    EXPECT_FALSE (hub.hubUpdateReady());
+    EXPECT_FALSE (updateEntryEnabled());
+
+    // The same hub named again offers nothing new; a check for updates is answered with it.
+    hub.setStatusMessage ("Ready");
+    manifest ("9.0.0");
+    EXPECT_EQ (hub.statusMessage, "Ready");
+    hub.checkForUpdates();
+    manifest ("9.0.0");
+    EXPECT_EQ (hub.statusMessage, hubupdate::translocatedMessage());
+
+    // Nothing newer: nothing to say.
+    hub.setStatusMessage ("Ready");
+    manifest ("1.7.0");
+    EXPECT_EQ (hub.statusMessage, "Ready");
+
+    // Whatever asks for the update, no script is written or started.
+    manifest ("9.0.0");
+    hub.startHubUpdate();
+    EXPECT_FALSE (hub.hubUpdating);
+    EXPECT_EQ (hub.statusMessage, hubupdate::translocatedMessage());
+    EXPECT_FALSE (locations::logFolder().getChildFile ("hub-update.sh").exists());
+    EXPECT_FALSE (locations::logFolder().getChildFile ("hub-update.status").exists());
 }
 
 // The poll of a running update, as the tick does it: the hub is settled first and the files are

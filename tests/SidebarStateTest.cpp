@@ -58,6 +58,21 @@ TEST (HubLine, EachStateOfTheHubsOwnUpdate)
           grey,
           false,
           0.0f },
+        // A translocated hub cannot replace itself: nothing to click, and no claim to be up to date.
+        { "translocated, a newer hub on the site",
+          { false, 0, false, true, "1.8.0", true },
+          Kind::upToDate,
+          "Version 1.7.0",
+          grey,
+          false,
+          0.0f },
+        { "translocated after an earlier failure",
+          { false, 40, true, false, "1.7.0", true },
+          Kind::upToDate,
+          "Version 1.7.0, up to date",
+          grey,
+          false,
+          0.0f },
     };
 
     for (const auto& row : rows)

@@ -18,11 +18,16 @@ hubui::HubLine hubui::hubLine (const HubUpdateState& state, const juce::String& 
         return { Kind::updating, label, palette::amber, false, bar };
     }
 
+    const auto grey = juce::Colour (0xff7a766f);
+
+    if (state.translocated)
+        return { Kind::upToDate, "Version " + runningVersion + (state.ready ? "" : ", up to date"), grey, false };
+
     if (state.ready)
         return { Kind::ready, "Update hub to " + state.remoteVersion, palette::red, true };
 
     if (state.failed)
         return { Kind::failed, "Update failed, try again", palette::red, true };
 
-    return { Kind::upToDate, "Version " + runningVersion + ", up to date", juce::Colour (0xff7a766f), false };
+    return { Kind::upToDate, "Version " + runningVersion + ", up to date", grey, false };
 }

@@ -12,6 +12,7 @@ struct HubUpdateState
     bool failed = false;
     bool ready = false; // the site names a newer hub
     juce::String remoteVersion;
+    bool translocated = false; // the hub runs where it cannot replace itself: no update action
 };
 
 struct HubLine
@@ -31,5 +32,7 @@ struct HubLine
     float barWidth = 0.0f; // of the 160-pixel bar, only while updating
 };
 
+// A translocated hub offers nothing: its line is the grey version line, without "up to date"
+// when the site names a newer hub.
 HubLine hubLine (const HubUpdateState& state, const juce::String& runningVersion);
 } // namespace hubui

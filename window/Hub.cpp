@@ -5,6 +5,7 @@
 #include "logic/LocalScan.h"
 #include "logic/Locations.h"
 #include "logic/StartupTrace.h"
+#include "platform/Platform.h"
 #include "ui/DetailPage.h"
 #include "ui/Panel.h"
 #include "ui/Style.h"
@@ -12,7 +13,9 @@
 
 #include <cstdio>
 
-HubComponent::HubComponent()
+HubComponent::HubComponent() : HubComponent (platform::runningTranslocated()) {}
+
+HubComponent::HubComponent (bool runsTranslocated) : translocated (runsTranslocated)
 {
     items = makeCatalogue();
     settings = usersettings::read (locations::settingsFile());
@@ -25,6 +28,10 @@ HubComponent::HubComponent()
     fetchManifest();
     scan();
     showEarlierHubUpdateFailure();
+
+    if (translocated)
+        setStatusMessage (hubupdate::translocatedMessage());
+
     startTimer (tickMs);
 }
 
@@ -96,7 +103,7 @@ hubui::ListScene HubComponent::listScene()
                                                                         : -1;
     scene.scroll = scroll;
     scene.manifestOk = manifestOk;
-    scene.hub = { hubUpdating, hubProgress, hubUpdateFailed, hubUpdateReady(), hubRemoteVersion };
+    scene.hub = { hubUpdating, hubProgress, hubUpdateFailed, hubNewerOnSite(), hubRemoteVersion, translocated };
     scene.runningVersion = hubupdate::runningVersion();
     scene.statusMessage = statusMessage;
     scene.hasNotes = [] (const HubItem& item) { return notesFile (item).existsAsFile(); };

@@ -39,6 +39,9 @@ public:
     using Hit = hubui::RowHit;
 
     HubComponent();
+    // runsTranslocated: the hub runs from a copy the system made (platform::runningTranslocated),
+    // so it offers no self-update and says where to move it instead.
+    explicit HubComponent (bool runsTranslocated);
     ~HubComponent() override;
 
     // Draws the list view and records its layout (hits, sideHits, the toolbar rectangles,
@@ -63,7 +66,7 @@ public:
     // The items the list shows for the selected tab and the search text, in catalogue order.
     std::vector<HubItem*> visibleItems();
 
-    // The site names a hub newer than this one.
+    // The site names a hub newer than this one, and this one can replace itself.
     bool hubUpdateReady() const;
 
     // Re-reads every bundle on disk against the site's records, then repaints.
@@ -163,6 +166,7 @@ public:
     juce::String statusMessage{ "Ready" };
     std::unique_ptr<hubui::Panel> panel;
     bool hubUpdating = false;
+    const bool translocated;
     SiteRemotes remotes;
     juce::String hubRemoteVersion;
     juce::String hubRemoteUrl;
@@ -192,6 +196,7 @@ private:
     // ORVO_HUB_TRACE_TICKS set: each tick's wall-clock time goes to stderr, for the soak run.
     const bool traceTicks = juce::SystemStats::getEnvironmentVariable ("ORVO_HUB_TRACE_TICKS", {}).isNotEmpty();
     void pollHubUpdate();
+    bool hubNewerOnSite() const;
     void failHubUpdate();
     // An update that failed once this hub's predecessor had quit for it is told at the start.
     void showEarlierHubUpdateFailure();

@@ -10,13 +10,25 @@
 
 // The hub replacing itself: a detached script does the work and reports through files.
 
-bool HubComponent::hubUpdateReady() const
+bool HubComponent::hubNewerOnSite() const
 {
     return hubRemoteVersion.isNotEmpty() && hubui::newer (hubRemoteVersion, hubupdate::runningVersion());
 }
 
+bool HubComponent::hubUpdateReady() const
+{
+    return !translocated && hubNewerOnSite();
+}
+
 void HubComponent::startHubUpdate()
 {
+    // A translocated copy is read-only and goes when the hub quits: nothing to replace.
+    if (translocated)
+    {
+        setStatusMessage (hubupdate::translocatedMessage());
+        return;
+    }
+
     if (hubRemoteBadHash)
     {
         hubUpdateFailed = true;

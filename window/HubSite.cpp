@@ -1,5 +1,6 @@
 #include "window/Hub.h"
 
+#include "logic/HubUpdate.h"
 #include "logic/InstallFlow.h"
 #include "logic/Manifest.h"
 #include "logic/ManifestFetch.h"
@@ -48,6 +49,7 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
 
     auto manifest = parseManifest (body, baseUrl);
     manifestOk = manifest.ok;
+    bool newHubNamed = false;
 
     if (manifest.ok)
     {
@@ -59,6 +61,7 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
             if (std::any_of (items.begin(), items.end(), [&key = key] (const HubItem& i) { return i.key == key; }))
                 writeNotesFile (key, text);
 
+        newHubNamed = manifest.hubVersion != hubRemoteVersion;
         hubRemoteVersion = manifest.hubVersion;
         hubRemoteUrl = manifest.hubUrl;
         hubRemoteSize = manifest.hubSize;
@@ -68,8 +71,14 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
 
     scan();
 
+    const auto answered = checkAwaitsAnswer;
+
     if (checkAwaitsAnswer)
         sayCheckResult();
+
+    // Where the sidebar would have offered the newer hub, the status line says why it doesn't.
+    if (translocated && hubNewerOnSite() && (newHubNamed || answered))
+        setStatusMessage (hubupdate::translocatedMessage());
 }
 
 void HubComponent::checkForUpdates()

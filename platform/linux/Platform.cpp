@@ -79,6 +79,12 @@ juce::File runningBundle()
     return {};
 }
 
+// Linux has no translocation; the path test keeps the decision the same on both systems.
+bool runningTranslocated()
+{
+    return translocatedPath (runningBundle());
+}
+
 void addBundledToolsToPath()
 {
     const auto bundle = runningBundle();

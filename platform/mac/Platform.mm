@@ -4,9 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <CoreFoundation/CoreFoundation.h>
 #include <crt_externs.h>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -38,6 +40,46 @@ juce::File runningBundle()
         return bundle;
 
     return {};
+}
+
+// The system's answer, from the Security framework (10.12 and later), looked up at run time: the
+// call is not in the public headers. Without it the path decides.
+bool runningTranslocated()
+{
+    const auto bundle = runningBundle();
+
+    if (bundle == juce::File())
+        return false;
+
+    using IsTranslocated = Boolean (*) (CFURLRef, bool*, CFErrorRef*);
+    static const auto isTranslocated = []
+    {
+        auto* security = ::dlopen ("/System/Library/Frameworks/Security.framework/Security", RTLD_LAZY);
+        return security != nullptr
+                   ? reinterpret_cast<IsTranslocated> (::dlsym (security, "SecTranslocateIsTranslocatedURL"))
+                   : nullptr;
+    }();
+
+    if (isTranslocated != nullptr)
+    {
+        const auto path = bundle.getFullPathName();
+        const auto url = CFURLCreateFromFileSystemRepresentation (nullptr,
+                                                                  reinterpret_cast<const UInt8*> (path.toRawUTF8()),
+                                                                  static_cast<CFIndex> (path.getNumBytesAsUTF8()),
+                                                                  true);
+
+        if (url != nullptr)
+        {
+            bool translocated = false;
+            const auto answered = isTranslocated (url, &translocated, nullptr);
+            CFRelease (url);
+
+            if (answered)
+                return translocated;
+        }
+    }
+
+    return translocatedPath (bundle);
 }
 
 // On macOS the folder holds only the hub's own tools (orvo-exchange, orvo-version-check); the rest
