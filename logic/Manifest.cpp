@@ -1,6 +1,9 @@
 #include "logic/Manifest.h"
 
 #include "logic/SiteUrl.h"
+#include "logic/Version.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -77,9 +80,9 @@ std::optional<juce::String> manifestSha256 (const juce::var& value)
 
 namespace
 {
-SiteRemote readRemote (const juce::var& entry, const juce::String& baseUrl)
+SiteRelease readRelease (const juce::var& entry, const juce::String& baseUrl)
 {
-    SiteRemote remote;
+    SiteRelease remote;
     remote.version = manifestText (entry["version"]);
     remote.au = resolveSiteUrl (manifestText (entry["au"]), baseUrl);
     remote.auSize = manifestSize (entry["auSize"]);
@@ -95,6 +98,42 @@ SiteRemote readRemote (const juce::var& entry, const juce::String& baseUrl)
     remote.vst3Sha256 = vst3.value_or ("");
     remote.appSha256 = app.value_or ("");
     remote.badHash = !au.has_value() || !vst3.has_value() || !app.has_value();
+    return remote;
+}
+
+// The entry's "earlier" list as the hub can use it: releases with a version older than the
+// newest's, each version once, in the site's order. Anything else in the list is passed over.
+std::vector<SiteRelease> readEarlier (const juce::var& list, const juce::String& newest, const juce::String& baseUrl)
+{
+    std::vector<SiteRelease> earlier;
+    auto* array = list.getArray();
+
+    if (array == nullptr || newest.isEmpty())
+        return earlier;
+
+    for (auto& entry : *array)
+    {
+        if (!entry.isObject())
+            continue;
+
+        auto release = readRelease (entry, baseUrl);
+        const auto& version = release.version;
+
+        if (version.isEmpty() || !versionLess (version, newest) ||
+            std::any_of (earlier.begin(), earlier.end(), [&] (auto& e) { return e.version == version; }))
+            continue;
+
+        earlier.push_back (std::move (release));
+    }
+
+    return earlier;
+}
+
+SiteRemote readRemote (const juce::var& entry, const juce::String& baseUrl)
+{
+    SiteRemote remote;
+    static_cast<SiteRelease&> (remote) = readRelease (entry, baseUrl);
+    remote.earlier = readEarlier (entry["earlier"], remote.version, baseUrl);
     return remote;
 }
 

@@ -3,9 +3,10 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <vector>
 
-// What the download site offers for one item key.
-struct SiteRemote
+// One release of an item as the site offers it: its version and archives.
+struct SiteRelease
 {
     juce::String version;
     juce::String au;
@@ -23,6 +24,14 @@ struct SiteRemote
     // The site gave a hash for one of the archives that is no SHA-256 in hex: the item is not
     // installed at all rather than installed unchecked.
     bool badHash = false;
+};
+
+// What the download site offers for one item key: the newest release, and the ones before it
+// that a user may go back to.
+struct SiteRemote : SiteRelease
+{
+    // Older than the newest, newest first, each version once.
+    std::vector<SiteRelease> earlier;
 };
 
 // Keyed exactly as the manifest names the items (case-sensitive).

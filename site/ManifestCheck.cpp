@@ -22,6 +22,24 @@ bool readManifestBody (const juce::File& file, juce::String& body)
     return true;
 }
 
+namespace
+{
+void setArchives (juce::DynamicObject& entry, const SiteRelease& release)
+{
+    entry.setProperty ("version", release.version);
+    entry.setProperty ("au", release.au);
+    entry.setProperty ("auSize", release.auSize);
+    entry.setProperty ("auSha256", release.auSha256);
+    entry.setProperty ("vst3", release.vst3);
+    entry.setProperty ("vst3Size", release.vst3Size);
+    entry.setProperty ("vst3Sha256", release.vst3Sha256);
+    entry.setProperty ("app", release.app);
+    entry.setProperty ("appSize", release.appSize);
+    entry.setProperty ("appSha256", release.appSha256);
+    entry.setProperty ("badHash", release.badHash);
+}
+} // namespace
+
 juce::var checkManifest (const juce::String& body, const juce::String& baseUrl)
 {
     const auto manifest = parseManifest (body, baseUrl);
@@ -46,19 +64,21 @@ juce::var checkManifest (const juce::String& body, const juce::String& baseUrl)
             manifest.notes.begin(), manifest.notes.end(), [&key = key] (auto& entry) { return entry.first == key; });
 
         juce::DynamicObject::Ptr item (new juce::DynamicObject());
-        item->setProperty ("version", remote.version);
+        setArchives (*item, remote);
         item->setProperty ("onSite", remote.version.isNotEmpty()); // the hub's own rule
         item->setProperty ("catalogue", findCatalogueEntry (key) != nullptr);
-        item->setProperty ("au", remote.au);
-        item->setProperty ("auSize", remote.auSize);
-        item->setProperty ("auSha256", remote.auSha256);
-        item->setProperty ("vst3", remote.vst3);
-        item->setProperty ("vst3Size", remote.vst3Size);
-        item->setProperty ("vst3Sha256", remote.vst3Sha256);
-        item->setProperty ("app", remote.app);
-        item->setProperty ("appSize", remote.appSize);
-        item->setProperty ("appSha256", remote.appSha256);
-        item->setProperty ("badHash", remote.badHash);
+
+        // The releases a hub offers to go back to, as it reads them.
+        juce::Array<juce::var> earlier;
+
+        for (auto& release : remote.earlier)
+        {
+            juce::DynamicObject::Ptr older (new juce::DynamicObject());
+            setArchives (*older, release);
+            earlier.add (older.get());
+        }
+
+        item->setProperty ("earlier", earlier);
         item->setProperty ("notes", summariseNotes (notes != manifest.notes.end() ? notes->second : juce::String()));
         items->setProperty (key, item.get());
     }
@@ -115,6 +135,19 @@ juce::String checkReportText (const juce::var& report)
             text << archiveLine ("vst3", item["vst3"], item["vst3Size"]);
             text << archiveLine ("app", item["app"], item["appSize"]);
             text << badHashLine (item);
+
+            if (auto* earlier = item["earlier"].getArray())
+            {
+                for (auto& older : *earlier)
+                {
+                    text << "  earlier " << older["version"].toString() << "\n";
+                    text << archiveLine ("  au", older["au"], older["auSize"]);
+                    text << archiveLine ("  vst3", older["vst3"], older["vst3Size"]);
+                    text << archiveLine ("  app", older["app"], older["appSize"]);
+                    text << badHashLine (older);
+                }
+            }
+
             text << "  notes: " << notesSummaryText (item["notes"]) << "\n";
         }
     }

@@ -11,13 +11,15 @@
 
 namespace
 {
-constexpr const char* usage = "usage: orvo-publish build RELEASES OUT --sign-key KEY.pem\n"
+constexpr const char* usage = "usage: orvo-publish build RELEASES OUT --sign-key KEY.pem [--keep N]\n"
                               "       orvo-publish check MANIFEST_OR_SITE [--base URL] [--json]\n"
                               "\n"
                               "build   publishes the newest release of each key into OUT, which must not exist or\n"
                               "        be empty; every bundle is signed by the first codesign on PATH (with the\n"
                               "        Ed25519 key of --sign-key on Linux, as the identity ORVO_SIGNING_IDENTITY\n"
-                              "        names on a Mac) and archived by the first ditto on PATH.\n"
+                              "        names on a Mac) and archived by the first ditto on PATH. --keep N also\n"
+                              "        publishes the releases before the newest, N in all (3 by default), so that\n"
+                              "        hubs can go back to them.\n"
                               "check   reads a manifest (or SITE/manifest.json) as the hub does; URLs resolve\n"
                               "        against --base, else the hub's own site URL. Exits 1 when it is not usable.\n";
 
@@ -42,11 +44,21 @@ int build (const juce::StringArray& args)
 {
     juce::StringArray paths;
     juce::String signKey;
+    int keep = defaultKeep;
 
     for (int i = 1; i < args.size(); ++i)
     {
         if (args[i] == "--sign-key" && i + 1 < args.size())
             signKey = args[++i];
+        else if (args[i] == "--keep" && i + 1 < args.size())
+        {
+            const auto count = args[++i];
+
+            if (count.isEmpty() || count.length() > 4 || !count.containsOnly ("0123456789") || count.getIntValue() < 1)
+                return refuse ("--keep takes how many releases of each product to publish: 1 or more");
+
+            keep = count.getIntValue();
+        }
         else if (args[i].startsWith ("-"))
             return usageError();
         else
@@ -94,7 +106,7 @@ int build (const juce::StringArray& args)
             return refuse ("no codesign on PATH to sign the bundles with");
     }
 
-    if (auto built = buildSite (releases, ditto, signer, out); built.failed())
+    if (auto built = buildSite (releases, ditto, signer, out, keep); built.failed())
         return refuse (built.getErrorMessage());
 
     std::cout << "published " << releases.items.size() << " items" << (releases.hub.has_value() ? " and the hub" : "")

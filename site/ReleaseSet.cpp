@@ -164,6 +164,7 @@ juce::Result readItem (const juce::File& keyFolder, const std::vector<BundleSlot
 
     item.key = keyFolder.getFileName();
     item.newest = releases.back();
+    item.earlier.assign (releases.rbegin() + 1, releases.rend());
 
     for (auto r = releases.rbegin(); r != releases.rend(); ++r)
     {

@@ -20,12 +20,14 @@ struct Release
     std::optional<juce::String> notes;
 };
 
-// What gets published for one key: its newest release and the notes shown with it.
+// What gets published for one key: its newest release, the ones before it and the notes shown
+// with them.
 struct ReleaseItem
 {
     juce::String key;
     Release newest;
-    juce::String notes; // from the newest release that has a notes.txt; "" when none has
+    std::vector<Release> earlier; // every older release, newest first
+    juce::String notes;           // from the newest release that has a notes.txt; "" when none has
 };
 
 struct ReleaseSet

@@ -38,7 +38,8 @@ juce::Result publishBundle (const SiteWork& work,
     if (bundle == juce::File())
         return juce::Result::ok();
 
-    const auto signedCopy = work.scratch.getChildFile (key).getChildFile (bundle.getFileName());
+    const auto signedCopy =
+        work.scratch.getChildFile (key).getChildFile (release.version).getChildFile (bundle.getFileName());
 
     if (!signedCopy.getParentDirectory().createDirectory())
         return fail (signedCopy.getParentDirectory(), "cannot be created");
@@ -66,7 +67,23 @@ juce::Result publishBundle (const SiteWork& work,
     return juce::Result::ok();
 }
 
-juce::Result fillSite (const ReleaseSet& releases, const SiteWork& work)
+// One release's archives, each bundle signed, zipped and described as publishBundle does.
+juce::Result publishRelease (const SiteWork& work, const juce::String& key, const Release& release, PublishedItem& out)
+{
+    out.version = release.version;
+
+    auto result = publishBundle (work, key, release, release.au, out.au, out.auSize, out.auSha256);
+
+    if (result.wasOk())
+        result = publishBundle (work, key, release, release.vst3, out.vst3, out.vst3Size, out.vst3Sha256);
+
+    if (result.wasOk())
+        result = publishBundle (work, key, release, release.app, out.app, out.appSize, out.appSha256);
+
+    return result;
+}
+
+juce::Result fillSite (const ReleaseSet& releases, int keep, const SiteWork& work)
 {
     std::vector<PublishedItem> items;
 
@@ -74,27 +91,23 @@ juce::Result fillSite (const ReleaseSet& releases, const SiteWork& work)
     {
         PublishedItem published;
         published.key = item.key;
-        published.version = item.newest.version;
         published.notes = item.notes;
 
-        auto result = publishBundle (
-            work, item.key, item.newest, item.newest.au, published.au, published.auSize, published.auSha256);
-
-        if (result.wasOk())
-            result = publishBundle (work,
-                                    item.key,
-                                    item.newest,
-                                    item.newest.vst3,
-                                    published.vst3,
-                                    published.vst3Size,
-                                    published.vst3Sha256);
-
-        if (result.wasOk())
-            result = publishBundle (
-                work, item.key, item.newest, item.newest.app, published.app, published.appSize, published.appSha256);
-
-        if (result.failed())
+        if (auto result = publishRelease (work, item.key, item.newest, published); result.failed())
             return result;
+
+        // A release without bundles (the script's) has nothing a hub could go back to.
+        const bool hasArchives = published.au.isNotEmpty() || published.app.isNotEmpty();
+
+        for (size_t i = 0; hasArchives && i < item.earlier.size() && static_cast<int> (i) + 1 < keep; ++i)
+        {
+            PublishedItem older;
+
+            if (auto result = publishRelease (work, item.key, item.earlier[i], older); result.failed())
+                return result;
+
+            published.earlier.push_back (older);
+        }
 
         items.push_back (published);
     }
@@ -136,8 +149,12 @@ juce::Result fillSite (const ReleaseSet& releases, const SiteWork& work)
 } // namespace
 
 juce::Result
-buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& signer, const juce::File& out)
+buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& signer, const juce::File& out, int keep)
 {
+    if (keep < 1)
+        return juce::Result::fail ("--keep counts the releases published of each product, the newest among them: "
+                                   "1 or more");
+
     if (!signer.isSet())
         return juce::Result::fail (
             "every bundle is published signed, and no signing key was given: pass --sign-key KEY.pem "
@@ -157,7 +174,7 @@ buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& si
         return fail (staging, "cannot be created");
 
     const auto scratch = parent.getNonexistentChildFile ("." + out.getFileName() + ".signing", {}, false);
-    auto result = fillSite (releases, { ditto, signer, staging, scratch });
+    auto result = fillSite (releases, keep, { ditto, signer, staging, scratch });
     scratch.deleteRecursively();
 
     // rename() puts a folder in place of a missing or empty one in one step.

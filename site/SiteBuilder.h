@@ -3,12 +3,19 @@
 #include "site/ReleaseSet.h"
 #include "site/Signer.h"
 
-// Publishes a release set into the folder out: each key's newest bundles zipped by ditto as
-// KEY/VERSION/BUNDLE.zip, and manifest.json naming them. out ends up complete or not at all:
+// How many releases of each product a site offers unless the maker says otherwise.
+inline constexpr int defaultKeep = 3;
+
+// Publishes a release set into the folder out: the bundles of each key's newest keep releases
+// zipped by ditto as KEY/VERSION/BUNDLE.zip, and manifest.json naming them (the newest as the
+// entry itself, the others in its "earlier" list). out ends up complete or not at all:
 // the site is built in a hidden sibling folder (".NAME.partial") and renamed into place.
 // An out that already exists is refused unless it is an empty folder; a site is never
 // published over another one. Every bundle (each plugin's Audio Unit and VST3, the app, the hub)
 // is signed before it is zipped, a copy of it outside the release folder; without a signer
 // nothing is published.
-juce::Result
-buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& signer, const juce::File& out);
+juce::Result buildSite (const ReleaseSet& releases,
+                        const juce::File& ditto,
+                        const Signer& signer,
+                        const juce::File& out,
+                        int keep = defaultKeep);

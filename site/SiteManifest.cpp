@@ -35,6 +35,14 @@ void setArchive (
     entry.setProperty (juce::String (name) + "Size", size);
     entry.setProperty (juce::String (name) + "Sha256", sha256);
 }
+
+void setArchives (juce::DynamicObject& entry, const PublishedItem& item)
+{
+    entry.setProperty ("version", item.version);
+    setArchive (entry, "au", item.au, item.auSize, item.auSha256);
+    setArchive (entry, "vst3", item.vst3, item.vst3Size, item.vst3Sha256);
+    setArchive (entry, "app", item.app, item.appSize, item.appSha256);
+}
 } // namespace
 
 juce::String sitePath (const juce::StringArray& segments)
@@ -54,13 +62,24 @@ juce::String manifestJson (const std::vector<PublishedItem>& items, const std::o
     for (auto& item : items)
     {
         juce::DynamicObject::Ptr entry (new juce::DynamicObject());
-        entry->setProperty ("version", item.version);
-        setArchive (*entry, "au", item.au, item.auSize, item.auSha256);
-        setArchive (*entry, "vst3", item.vst3, item.vst3Size, item.vst3Sha256);
-        setArchive (*entry, "app", item.app, item.appSize, item.appSha256);
+        setArchives (*entry, item);
 
         if (item.notes.isNotEmpty())
             entry->setProperty ("notes", item.notes);
+
+        if (!item.earlier.empty())
+        {
+            juce::Array<juce::var> earlier;
+
+            for (auto& release : item.earlier)
+            {
+                juce::DynamicObject::Ptr older (new juce::DynamicObject());
+                setArchives (*older, release);
+                earlier.add (older.get());
+            }
+
+            entry->setProperty ("earlier", earlier);
+        }
 
         itemsObject->setProperty (item.key, entry.get());
     }

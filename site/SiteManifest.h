@@ -6,7 +6,9 @@
 #include <vector>
 
 // One item of manifest.json as published: URLs relative to the site, exact archive sizes and their
-// SHA-256 in lower-case hex. Empty URLs and notes are left out of the entry.
+// SHA-256 in lower-case hex. Empty URLs and notes are left out of the entry. The releases before
+// the newest go in its "earlier" list, newest first, each with its version and archives alone
+// (no key, no notes); an item with none has no list.
 struct PublishedItem
 {
     juce::String key;
@@ -21,6 +23,7 @@ struct PublishedItem
     juce::String vst3Sha256;
     juce::String appSha256;
     juce::String notes;
+    std::vector<PublishedItem> earlier;
 };
 
 struct PublishedHub

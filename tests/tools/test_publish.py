@@ -160,18 +160,40 @@ class PublishedSite(Fixture):
         result = self.publish("build", self.releases, self.site)
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def assert_archives(self, entry, want):
+        """entry as published, its sizes and hashes those of the site's files, is want."""
+        entry = dict(entry)
+        for field in ("au", "vst3", "app"):
+            if field in want:
+                archive = self.site / urllib.parse.unquote(entry[field])
+                self.assertEqual(entry.pop(field + "Size"), archive.stat().st_size)
+                self.assertEqual(entry.pop(field + "Sha256"), sha256_of(archive))
+        earlier = entry.pop("earlier", [])
+        self.assertEqual(len(earlier), len(want.get("earlier", [])))
+        for older, wanted in zip(earlier, want.get("earlier", [])):
+            self.assert_archives(older, wanted)
+        self.assertEqual(entry, {k: v for k, v in want.items() if k != "earlier"})
+
     def test_manifest_names_newest_versions_relative_urls_exact_sizes_and_hashes(self):
         manifest = json.loads((self.site / "manifest.json").read_text())
         self.assertEqual(set(manifest), {"items", "hub"})
 
+        # The releases before the newest follow it in "earlier", newest first, with only the
+        # archives they have (Korvel 1.9.0 shipped no VST3); the script has nothing to go back to.
         expected = {
             "Korvel": {
                 "version": "1.10.0",
                 "au": "Korvel/1.10.0/Korvel.component.zip",
                 "vst3": "Korvel/1.10.0/Korvel.vst3.zip",
                 "notes": KORVEL_NOTES.replace("\r\n", "\n"),
+                "earlier": [{"version": "1.9.0", "au": "Korvel/1.9.0/Korvel.component.zip"}],
             },
-            "Halvern": {"version": "2.0.0", "au": "Halvern/2.0.0/Halvern.component.zip", "notes": HALVERN_NOTES},
+            "Halvern": {
+                "version": "2.0.0",
+                "au": "Halvern/2.0.0/Halvern.component.zip",
+                "notes": HALVERN_NOTES,
+                "earlier": [{"version": "1.5.0", "au": "Halvern/1.5.0/Halvern.component.zip"}],
+            },
             "Ledra": {"version": "1.3.0", "app": "Ledra/1.3.0/Orvo%20Ledra.app.zip"},
             "DrumWisp": {"version": "1.1.0", "notes": DRUMWISP_NOTES},
         }
@@ -179,13 +201,7 @@ class PublishedSite(Fixture):
 
         for key, want in expected.items():
             with self.subTest(key):
-                entry = dict(manifest["items"][key])
-                for field in ("au", "vst3", "app"):
-                    if field in want:
-                        archive = self.site / urllib.parse.unquote(entry[field])
-                        self.assertEqual(entry.pop(field + "Size"), archive.stat().st_size)
-                        self.assertEqual(entry.pop(field + "Sha256"), sha256_of(archive))
-                self.assertEqual(entry, want)
+                self.assert_archives(manifest["items"][key], want)
 
         hub = manifest["hub"]
         hub_archive = self.site / "hub" / "1.8.0" / "Orvo Hub.app.zip"
@@ -194,13 +210,15 @@ class PublishedSite(Fixture):
         self.assertEqual(hub["size"], hub_archive.stat().st_size)
         self.assertEqual(hub["sha256"], sha256_of(hub_archive))
 
-        # Only the newest archives are published, and nothing is left beside the site.
+        # The hub's own release is only ever the newest, and nothing is left beside the site.
         self.assertEqual(
             files_under(self.site),
             [
+                "Halvern/1.5.0/Halvern.component.zip",
                 "Halvern/2.0.0/Halvern.component.zip",
                 "Korvel/1.10.0/Korvel.component.zip",
                 "Korvel/1.10.0/Korvel.vst3.zip",
+                "Korvel/1.9.0/Korvel.component.zip",
                 "Ledra/1.3.0/Orvo Ledra.app.zip",
                 "hub/1.8.0/Orvo Hub.app.zip",
                 "manifest.json",
@@ -225,6 +243,11 @@ class PublishedSite(Fixture):
                     self.assertEqual(item[field], f"{base}/{entry[field]}" if field in entry else "")
                     self.assertEqual(item[field + "Size"], entry.get(field + "Size", 0))
                     self.assertEqual(item[field + "Sha256"], entry.get(field + "Sha256", ""))
+
+        self.assertEqual([e["version"] for e in report["items"]["Korvel"]["earlier"]], ["1.9.0"])
+        self.assertEqual(report["items"]["Korvel"]["earlier"][0]["au"], f"{base}/Korvel/1.9.0/Korvel.component.zip")
+        self.assertEqual(report["items"]["Korvel"]["earlier"][0]["vst3"], "")
+        self.assertEqual(report["items"]["Ledra"]["earlier"], [])
 
         # The versions exactly as the hub's notes reader finds them.
         korvel = report["items"]["Korvel"]["notes"]
@@ -258,8 +281,10 @@ class PublishedSite(Fixture):
             hub = report["hub"]
             downloads = [(hub["url"], hub["size"], hub["sha256"])]
             for item in report["items"].values():
-                downloads += [(item[f], item[f + "Size"], item[f + "Sha256"]) for f in ("au", "vst3", "app") if item[f]]
-            self.assertEqual(len(downloads), 5)
+                for release in [item, *item["earlier"]]:
+                    downloads += [(release[f], release[f + "Size"], release[f + "Sha256"])
+                                  for f in ("au", "vst3", "app") if release[f]]
+            self.assertEqual(len(downloads), 7)
 
             for number, (url, size, sha256) in enumerate(downloads):
                 with self.subTest(url):
@@ -274,7 +299,7 @@ class PublishedSite(Fixture):
             version = archive.parent.name
             for tool in ("ditto", "unzip"):
                 with self.subTest(archive.name, tool=tool):
-                    dest = self.root / "unpacked" / tool / archive.name
+                    dest = self.root / "unpacked" / tool / version / archive.name
                     dest.parent.mkdir(parents=True, exist_ok=True)
                     if tool == "ditto":
                         command = [pathlib.Path(DITTO_DIR) / "ditto", "-x", "-k", archive, dest]
@@ -297,10 +322,10 @@ class PublishedSite(Fixture):
                                    "--key", str(key), str(bundle)], capture_output=True, text=True)
 
         archives = sorted(self.site.rglob("*.zip"))
-        self.assertEqual(len(archives), 5)  # both Korvel bundles, Halvern, Ledra, the hub
+        self.assertEqual(len(archives), 7)  # Korvel's three, Halvern's two, Ledra, the hub
         for archive in archives:
             with self.subTest(archive.name):
-                dest = self.root / "unpacked" / archive.name
+                dest = self.root / "unpacked" / archive.parent.name / archive.name
                 subprocess.run([str(pathlib.Path(DITTO_DIR) / "ditto"), "-x", "-k", str(archive), str(dest)],
                                check=True, env=self.env)
                 bundle = dest / archive.name[: -len(".zip")]
@@ -355,6 +380,54 @@ class PublishedSite(Fixture):
         self.assertEqual(files_under(again), files_under(self.site))
         for name in files_under(self.site):
             self.assertEqual((again / name).read_bytes(), (self.site / name).read_bytes(), name)
+
+
+class Keep(Fixture):
+    """--keep N: how many releases of each product the site carries, the newest among them."""
+
+    def test_keep_counts_the_newest_among_the_releases_published(self):
+        releases = make_releases(self.root / "releases")
+        make_bundle(releases / "Korvel" / "1.8.0" / "Korvel.component", "1.8.0")
+        make_bundle(releases / "Korvel" / "1.8.0" / "Korvel.vst3", "1.8.0")
+
+        for keep, korvel_earlier, halvern_earlier in (
+            (None, ["1.9.0", "1.8.0"], ["1.5.0"]),
+            ("1", [], []),
+            ("2", ["1.9.0"], ["1.5.0"]),
+            ("10", ["1.9.0", "1.8.0"], ["1.5.0"]),
+        ):
+            with self.subTest(keep=keep):
+                site = self.root / f"site-{keep}"
+                extra = ("--keep", keep) if keep else ()
+                result = self.publish("build", releases, site, *extra)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                items = json.loads((site / "manifest.json").read_text())["items"]
+                for key, want in (("Korvel", korvel_earlier), ("Halvern", halvern_earlier)):
+                    # Today's entry without a list when there is nothing earlier.
+                    self.assertEqual("earlier" in items[key], bool(want))
+                    self.assertEqual([e["version"] for e in items[key].get("earlier", [])], want)
+                    self.assertEqual(items[key]["version"], "1.10.0" if key == "Korvel" else "2.0.0")
+                published = {p.split("/")[1] for p in files_under(site) if p.startswith("Korvel/")}
+                self.assertEqual(published, {"1.10.0", *korvel_earlier})
+
+    def test_a_keep_that_is_no_count_is_refused(self):
+        releases = make_releases(self.root / "releases")
+        for keep in ("0", "-1", "two", ""):
+            with self.subTest(keep=keep):
+                out = self.root / f"site-{keep}"
+                result = self.publish("build", releases, out, "--keep", keep)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("--keep takes how many releases", result.stderr)
+                self.assertFalse(out.exists())
+
+    def test_an_earlier_release_is_checked_as_the_newest_is(self):
+        releases = make_releases(self.root / "releases")
+        make_bundle(releases / "Korvel" / "1.8.0" / "Korvel.component", "1.8")
+        out = self.root / "site"
+        result = self.publish("build", releases, out)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("Korvel/1.8.0/Korvel.component/Contents/Info.plist", result.stderr)
+        self.assertFalse(out.exists())
 
 
 class Refusals(Fixture):
