@@ -18,7 +18,7 @@ bool HubItem::updateAvailable() const
 
 bool HubItem::offered() const
 {
-    return updateAvailable() && !trashed;
+    return updateAvailable() && !trashed && heldVersion.isEmpty();
 }
 
 int offeredCount (const std::vector<HubItem>& items)

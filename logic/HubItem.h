@@ -25,14 +25,18 @@ struct HubItem
     // The user moved it to the Trash and has not installed it since (UserSettings::trashed).
     bool trashed = false;
 
+    // The version the user holds the installed product at (UserSettings::held); "" when it is not
+    // held. A held product is never offered an update.
+    juce::String heldVersion;
+
     // The site has something this computer doesn't have yet: a newer version, or the item itself
     // when it isn't installed. Never true for the script. What the row and the page say of the
     // item itself.
     bool updateAvailable() const;
 
     // What the hub offers as an update: the site has something newer and the user has not turned
-    // it away (moved it to the Trash). The one rule behind "Update all", the header's count, the
-    // Updates tab and what "Check for updates" counts.
+    // it away (moved it to the Trash, or held it at its version). The one rule behind "Update all", the header's count,
+    // the Updates tab and what "Check for updates" counts.
     bool offered() const;
 };
 

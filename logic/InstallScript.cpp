@@ -120,7 +120,7 @@ juce::String downloadCommand (const juce::String& url, const juce::String& size,
 }
 
 juce::String installScript (const HubItem& item,
-                            const SiteRemote& remote,
+                            const SiteRelease& remote,
                             const juce::File& appBundle,
                             const RequirementFor& requirementFor)
 {

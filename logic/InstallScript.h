@@ -21,7 +21,7 @@ using RequirementFor = std::function<juce::String (const juce::String& identifie
 // writable by its owner alone; a VST3 that does not go in fails the run once the Audio Unit is in.
 // The script's folder in /tmp goes however the script ends.
 juce::String installScript (const HubItem& item,
-                            const SiteRemote& remote,
+                            const SiteRelease& remote,
                             const juce::File& appBundle,
                             const RequirementFor& requirementFor);
 

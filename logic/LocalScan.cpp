@@ -63,6 +63,10 @@ bool followSettings (std::vector<HubItem>& items, UserSettings& settings)
         }
 
         item.trashed = settings.trashed.count (item.key) > 0;
+
+        // A hold counts while the product is there; it is kept while a switch puts a bundle aside.
+        const auto held = settings.held.find (item.key);
+        item.heldVersion = held != settings.held.end() && item.installed ? held->second : juce::String();
     }
 
     return changed;

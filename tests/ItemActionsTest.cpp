@@ -61,21 +61,21 @@ TEST_F (HubActions, MenuLooksAtTheDiskForTheLogAndTheNotes)
 {
     auto& korvel = withKey ("Korvel");
     EXPECT_EQ (describe (hub.moreMenuFor (korvel)),
-               "2 Show installed plugin -, ---, 3 Reinstall -, 5 Show last install log -, ---, 6 Patch notes -, ---, 7 "
-               "Move to Trash -");
+               "2 Show installed plugin -, ---, 3 Reinstall -, 5 Show last install log -, ---, "
+               "10 Install Earlier Version -, ---, 6 Patch notes -, ---, 7 Move to Trash -");
 
     ASSERT_TRUE (HubComponent::logFor (korvel).create());
     ASSERT_TRUE (HubComponent::notesFile (korvel).create());
     EXPECT_EQ (describe (hub.moreMenuFor (korvel)),
-               "2 Show installed plugin -, ---, 3 Reinstall -, 5 Show last install log +, ---, 6 Patch notes +, ---, 7 "
-               "Move to Trash -");
+               "2 Show installed plugin -, ---, 3 Reinstall -, 5 Show last install log +, ---, "
+               "10 Install Earlier Version -, ---, 6 Patch notes +, ---, 7 Move to Trash -");
 
     // A folder where the log should be is no log.
     ASSERT_TRUE (HubComponent::logFor (korvel).deleteFile());
     ASSERT_TRUE (HubComponent::logFor (korvel).createDirectory());
     EXPECT_EQ (describe (hub.moreMenuFor (korvel)),
-               "2 Show installed plugin -, ---, 3 Reinstall -, 5 Show last install log -, ---, 6 Patch notes +, ---, 7 "
-               "Move to Trash -");
+               "2 Show installed plugin -, ---, 3 Reinstall -, 5 Show last install log -, ---, "
+               "10 Install Earlier Version -, ---, 6 Patch notes +, ---, 7 Move to Trash -");
 }
 
 TEST_F (HubActions, ShowEntriesRevealTheBundleOrOpenTheLog)

@@ -22,6 +22,9 @@ Words stateWords (const HubItem& item, bool manifestOk)
     if (item.failed)
         return { "Update failed, see the log in the list's ... menu", hubui::red, {} };
 
+    if (item.installed && item.heldVersion.isNotEmpty())
+        return { "Held at " + item.heldVersion, hubui::text2, {} };
+
     if (item.onSite && item.installed)
         return item.updateAvailable() ? Words{ "Update available", hubui::red, "Update" }
                                       : Words{ "Up to date", hubui::text2, {} };
@@ -44,7 +47,7 @@ DetailState detailStateFor (const HubItem& item, bool manifestOk)
 
     auto versionLine = item.installed ? "Installed " + item.installedVersion : juce::String ("Not installed");
 
-    if (item.updateAvailable() && item.onSite)
+    if (item.updateAvailable() && item.onSite && item.heldVersion.isEmpty())
         versionLine << juce::String::fromUTF8 ("   \xc2\xb7   ") << item.remoteVersion << " ready";
 
     const auto words = stateWords (item, manifestOk);

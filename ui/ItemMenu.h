@@ -20,7 +20,11 @@ struct ItemMenu
         showScriptFile = 4,
         showLog = 5,
         patchNotes = 6,
-        moveToTrash = 7
+        moveToTrash = 7,
+        hold = 8,
+        allowUpdates = 9,
+        earlierMenu = 10,     // the submenu's own entry, never chosen
+        earlierVersion = 100, // + the position in the site's earlier releases
     };
 
     struct Entry
@@ -28,10 +32,13 @@ struct ItemMenu
         int id = 0; // 0 is a separator
         juce::String text;
         bool enabled = false;
+        std::vector<Entry> submenu;
     };
 
-    // Entries whose target is missing are greyed out rather than failing later.
-    static ItemMenu forItem (const HubItem& item, bool logExists, bool notesExist);
+    // Entries whose target is missing are greyed out rather than failing later. earlier holds the
+    // submenu's texts for the site's earlier releases of the item, newest first.
+    static ItemMenu
+    forItem (const HubItem& item, bool logExists, bool notesExist, const juce::StringArray& earlier = {});
 
     juce::PopupMenu toPopupMenu() const;
 

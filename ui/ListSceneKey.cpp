@@ -19,7 +19,7 @@ bool ListSceneKey::Item::operator== (const Item& other) const
            thumbnail == other.thumbnail && installedVersion == other.installedVersion &&
            remoteVersion == other.remoteVersion && installed == other.installed && onSite == other.onSite &&
            busy == other.busy && failed == other.failed && progress == other.progress && hasNotes == other.hasNotes &&
-           trashed == other.trashed;
+           trashed == other.trashed && heldVersion == other.heldVersion;
 }
 
 bool ListSceneKey::operator== (const ListSceneKey& other) const
@@ -54,7 +54,8 @@ ListSceneKey keyOf (const ListScene& scene)
                                item.failed,
                                item.progress,
                                false,
-                               item.trashed });
+                               item.trashed,
+                               item.heldVersion });
 
     key.rows.reserve (scene.rows.size());
 

@@ -20,6 +20,7 @@ struct ListSceneKey
         int progress = 0;
         bool hasNotes = false; // asked only where a row offers an install
         bool trashed = false;  // left out of the counts
+        juce::String heldVersion;
 
         bool operator== (const Item& other) const;
     };

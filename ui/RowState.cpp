@@ -8,6 +8,11 @@ bool isScript (const HubItem& item)
 {
     return item.kind == "script";
 }
+
+bool isHeld (const HubItem& item)
+{
+    return item.installed && item.heldVersion.isNotEmpty();
+}
 } // namespace
 
 hubui::RowStatus hubui::rowStatus (const HubItem& item, bool manifestOk)
@@ -24,6 +29,9 @@ hubui::RowStatus hubui::rowStatus (const HubItem& item, bool manifestOk)
 
     if (item.failed)
         return { "Update failed", palette::red, "See log in the ... menu" };
+
+    if (isHeld (item))
+        return { "Held at " + item.heldVersion, palette::text2, "Installed" };
 
     if (item.onSite && item.installed)
     {
@@ -52,7 +60,7 @@ juce::String hubui::versionText (const HubItem& item)
 
 juce::String hubui::readyText (const HubItem& item)
 {
-    return item.updateAvailable() ? item.remoteVersion + " ready" : juce::String();
+    return item.updateAvailable() && !isHeld (item) ? item.remoteVersion + " ready" : juce::String();
 }
 
 juce::String hubui::kindCaption (const HubItem& item)
@@ -68,7 +76,8 @@ juce::String hubui::kindCaption (const HubItem& item)
 
 bool hubui::offersInstall (const HubItem& item)
 {
-    return !isScript (item) && (item.updateAvailable() || !item.installed) && !item.busy && item.onSite;
+    return !isScript (item) && ((item.updateAvailable() && !isHeld (item)) || !item.installed) && !item.busy &&
+           item.onSite;
 }
 
 std::vector<hubui::RowButton> hubui::rowButtons (const HubItem& item, bool hasNotes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logic/BuildRunner.h"
+#include "logic/EarlierInstall.h"
 #include "logic/HubItem.h"
 #include "logic/InfoPlistCache.h"
 #include "logic/LargePictures.h"
@@ -15,6 +16,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -97,6 +99,24 @@ public:
     // marked failed and the status line says why; false then.
     bool queueBuild (HubItem& item);
     juce::String installScript (const HubItem& item) const;
+
+    // The same for a given release of the item's (the site's newest, or an earlier one).
+    bool queueRelease (HubItem& item, const SiteRelease& release);
+
+    // Puts back the site's earlier release of that version, for the formats that are installed,
+    // and holds the item there once every one of them reads it. False when nothing was queued;
+    // the status line says why.
+    bool installEarlier (HubItem& item, const juce::String& version);
+
+    // Asks first, in a message box with Install and Cancel, then installs.
+    void askToInstallEarlier (HubItem& item, const juce::String& version);
+
+    // Holding: no update is offered for the item until the hold is released.
+    void holdItem (HubItem& item);
+    void allowUpdates (HubItem& item);
+
+    // The versions of the site's earlier releases of the item, newest first.
+    juce::StringArray earlierVersions (const HubItem& item) const;
 
     // Install or update one item; every item the site has something newer of.
     void updateItem (HubItem& item);
@@ -206,6 +226,10 @@ private:
     void showPluginFolder();
     void sayCheckResult();
     void scanDisk();
+    void earlierFinished (HubItem& item, const earlier::Plan& plan, bool ok);
+
+    // The plans of the earlier installs queued or running, by item position.
+    std::map<int, earlier::Plan> earlierJobs;
     void moveFocus (hubui::listkeys::Focus to);
     void moveKeySelection (int step);
     bool activateKeyFocus (bool space);

@@ -2,6 +2,8 @@
 
 #include "logic/BundleVersion.h"
 #include "logic/DrumWispScript.h"
+#include "logic/EarlierInstall.h"
+#include "logic/FileText.h"
 #include "logic/ItemTrash.h"
 #include "logic/Locations.h"
 #include "platform/Platform.h"
@@ -9,9 +11,29 @@
 
 // An item's "..." menu and the actions it and the detail page start.
 
+juce::StringArray HubComponent::earlierVersions (const HubItem& item) const
+{
+    juce::StringArray versions;
+
+    if (const auto remote = remotes.find (item.key); remote != remotes.end())
+        for (auto& release : remote->second.earlier)
+            versions.add (release.version);
+
+    return versions;
+}
+
 hubui::ItemMenu HubComponent::moreMenuFor (const HubItem& item) const
 {
-    return hubui::ItemMenu::forItem (item, logFor (item).existsAsFile(), notesFile (item).existsAsFile());
+    const auto notes = notesFile (item);
+    const bool notesExist = notes.existsAsFile();
+    const auto versions = earlierVersions (item);
+    const auto notesText = notesExist && !versions.isEmpty() ? fileText (notes) : juce::String();
+    juce::StringArray texts;
+
+    for (auto& version : versions)
+        texts.add (earlier::menuText (version, earlier::headline (notesText, version)));
+
+    return hubui::ItemMenu::forItem (item, logFor (item).existsAsFile(), notesExist, texts);
 }
 
 void HubComponent::showMoreMenu (HubItem& item, juce::Rectangle<int> area)
@@ -53,9 +75,63 @@ void HubComponent::moreMenuChosen (HubItem& item, int id)
         case hubui::ItemMenu::moveToTrash:
             moveToTrash (item);
             break;
+        case hubui::ItemMenu::hold:
+            holdItem (item);
+            break;
+        case hubui::ItemMenu::allowUpdates:
+            allowUpdates (item);
+            break;
         default:
+            if (const auto versions = earlierVersions (item);
+                juce::isPositiveAndBelow (id - hubui::ItemMenu::earlierVersion, versions.size()))
+                askToInstallEarlier (item, versions[id - hubui::ItemMenu::earlierVersion]);
             break;
     }
+}
+
+void HubComponent::askToInstallEarlier (HubItem& item, const juce::String& version)
+{
+    const auto index = static_cast<int> (&item - items.data());
+    juce::Component::SafePointer<HubComponent> self (this);
+
+    // The one question the hub asks before it acts: going back replaces what works today.
+    juce::AlertWindow::showOkCancelBox (
+        juce::MessageBoxIconType::QuestionIcon,
+        earlier::question (item, version, earlier::oldest (earlier::onDisk (item))),
+        earlier::holdNote (item, version),
+        "Install",
+        "Cancel",
+        nullptr,
+        juce::ModalCallbackFunction::create (
+            [self, index, version] (int result)
+            {
+                auto* hub = self.getComponent();
+
+                if (result == 1 && hub != nullptr &&
+                    juce::isPositiveAndBelow (index, static_cast<int> (hub->items.size())))
+                    hub->installEarlier (hub->items[static_cast<size_t> (index)], version);
+            }));
+}
+
+void HubComponent::holdItem (HubItem& item)
+{
+    if (!item.installed || item.busy)
+        return;
+
+    settings.held[item.key] = item.installedVersion;
+    item.heldVersion = item.installedVersion;
+    saveSettings();
+    setStatusMessage (earlier::heldMessage (item));
+    refreshDetail();
+}
+
+void HubComponent::allowUpdates (HubItem& item)
+{
+    settings.held.erase (item.key);
+    item.heldVersion = {};
+    saveSettings();
+    setStatusMessage (earlier::allowedMessage (item));
+    refreshDetail();
 }
 
 void HubComponent::moveToTrash (HubItem& item)
@@ -74,7 +150,9 @@ void HubComponent::moveToTrash (HubItem& item)
     {
         settings.trashed.insert (item.key);
         settings.failedFormats.erase (item.key);
+        settings.held.erase (item.key);
         item.trashed = true;
+        item.heldVersion = {};
         saveSettings();
         repaint();
     }

@@ -1,5 +1,6 @@
 #include "window/Hub.h"
 
+#include "logic/EarlierInstall.h"
 #include "logic/InstallFlow.h"
 #include "logic/InstallScript.h"
 #include "logic/Locations.h"
@@ -18,6 +19,12 @@ juce::String HubComponent::installScript (const HubItem& item) const
 
 bool HubComponent::queueBuild (HubItem& item)
 {
+    const auto remote = remotes.find (item.key);
+    return queueRelease (item, remote != remotes.end() ? remote->second : SiteRelease{});
+}
+
+bool HubComponent::queueRelease (HubItem& item, const SiteRelease& release)
+{
     if (item.busy)
         return true;
 
@@ -28,13 +35,11 @@ bool HubComponent::queueBuild (HubItem& item)
         return false;
     };
 
-    const auto remote = remotes.find (item.key);
-
-    if (remote != remotes.end() && remote->second.badHash)
+    if (release.badHash)
         return refuse (installflow::badHash (item));
 
     const auto script = locations::hubFolder().getChildFile ("install-" + item.key + ".sh");
-    const auto text = installScript (item);
+    const auto text = ::installScript (item, release, appFile (item), platform::signerRequirement);
 
     // The framework's replaceWithText can report a write that failed (a full disk, a read-only
     // folder) as done, or leave the last install's script in place: only the text read back
@@ -51,6 +56,36 @@ bool HubComponent::queueBuild (HubItem& item)
 
     const auto index = static_cast<int> (&item - items.data());
     runner.add (index, script.getFullPathName(), logFor (item).getFullPathName());
+    return true;
+}
+
+bool HubComponent::installEarlier (HubItem& item, const juce::String& version)
+{
+    if (item.busy)
+        return false;
+
+    const auto remote = remotes.find (item.key);
+    const auto* chosen = remote != remotes.end() ? earlier::find (remote->second, version) : nullptr;
+
+    if (chosen == nullptr)
+    {
+        setStatusMessage (earlier::notOnSite (item, version));
+        return false;
+    }
+
+    const auto plan = earlier::plan (item, *chosen, earlier::onDisk (item));
+
+    if (!plan.installsSomething())
+    {
+        setStatusMessage (plan.note);
+        return false;
+    }
+
+    if (!queueRelease (item, plan.release))
+        return false;
+
+    earlierJobs[static_cast<int> (&item - items.data())] = plan;
+    setStatusMessage (plan.note.isNotEmpty() ? plan.note : earlier::installing (item, version));
     return true;
 }
 
@@ -99,10 +134,25 @@ void HubComponent::buildFinished (int index, bool ok)
     auto& item = items[static_cast<size_t> (index)];
     scan();
 
+    if (const auto job = earlierJobs.find (index); job != earlierJobs.end())
+    {
+        const auto plan = job->second;
+        earlierJobs.erase (job);
+        earlierFinished (item, plan, ok);
+        return;
+    }
+
     const bool success = installflow::succeeded (ok, item);
     item.busy = false;
     item.failed = !success;
     setStatusMessage (installflow::finished (item, success));
+
+    // The site's newest is what the user asked for: a hold at an older version has gone with it.
+    if (success && settings.held.erase (item.key) > 0)
+    {
+        item.heldVersion = {};
+        saveSettings();
+    }
 
     const bool anyFailed = std::any_of (items.begin(), items.end(), [] (const HubItem& i) { return i.failed; });
 
@@ -110,5 +160,29 @@ void HubComponent::buildFinished (int index, bool ok)
         setStatusMessage (installflow::allDone());
 
     // The page must not wait for the tick to catch up with the footer.
+    refreshDetail();
+}
+
+void HubComponent::earlierFinished (HubItem& item, const earlier::Plan& plan, bool ok)
+{
+    const auto& version = plan.release.version;
+    const bool success = earlier::succeeded (ok, plan, earlier::onDisk (item));
+    item.busy = false;
+    item.failed = !success;
+
+    if (!success)
+    {
+        setStatusMessage (installflow::finished (item, false));
+        refreshDetail();
+        return;
+    }
+
+    // Gone back on purpose: held there, so that no update undoes it.
+    settings.held[item.key] = version;
+    saveSettings();
+    scan();
+
+    // This message stays in place of "All done": the user restarts for this version.
+    setStatusMessage (earlier::installed (item, version) + (plan.note.isNotEmpty() ? " " + plan.note : juce::String()));
     refreshDetail();
 }
