@@ -1,167 +1,58 @@
 #include "logic/ManifestJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <map>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
-// JUCE's JSON reader takes more than JSON: text after the value, trailing commas, single quotes,
-// unknown escapes, raw control characters in strings, numbers such as 01, 2. or "- 1". It also
-// recurses once per nesting level, and a run of integer digits that does not fit 64 bits, or an
-// exponent that does not fit an int, overflows a signed integer in it. So the body is first held
-// against the JSON grammar, without recursing; numbers the reader cannot take are written out in
-// a form it can, and only one well-formed value reaches it. Real manifests nest four levels deep.
+// The library holds the body against the JSON grammar, without recursing. What it leaves to the
+// reader: the nesting it allows (real manifests nest four levels deep; the value is freed by
+// recursion), the names and strings a value can hold, and numbers read as the hub has always read
+// them, with the framework's number reader.
 constexpr size_t maxNesting = 256;
 
-// Significant digits kept when a number is written out again; the reader uses 18.
+// Significant digits kept when a number is written out again; the framework's reader uses 18.
 constexpr size_t keptDigits = 20;
 
-// Beyond 10^±9999 a double is infinite or zero, as the reader makes it.
+// Beyond 10^±9999 a double is infinite or zero, as the framework's reader makes it.
 constexpr juce::int64 exponentLimit = 9999;
 
 // Where an exponent read from the text stops growing: far beyond any offset within a text.
 constexpr juce::int64 exponentCap = 1000000000000000;
-
-// One member of the top-level object's "items" object: byte offsets of its name (quotes
-// included) and of the value of the last "notes" member of its entry (0 and 0 when none).
-struct Member
-{
-    size_t nameStart = 0;
-    size_t nameEnd = 0;
-    size_t notesStart = 0;
-    size_t notesEnd = 0;
-};
-
-struct Scan
-{
-    std::vector<std::pair<size_t, size_t>> unreadableNumbers; // start and end of each
-    std::vector<Member> items;
-};
-
-bool isJsonSpace (char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 bool isDigit (char c)
 {
     return c >= '0' && c <= '9';
 }
 
-void skipSpace (const char*& p)
+// Whether the framework's reader takes the unsigned number as it stands: it adds the integer
+// digits up in an int64, even ahead of a fraction, and an exponent's in an int.
+bool readable (const std::string& number)
 {
-    while (isJsonSpace (*p))
-        ++p;
-}
+    const auto integerDigits = std::find_if_not (number.begin(), number.end(), isDigit) - number.begin();
 
-bool readString (const char*& p)
-{
-    if (*p++ != '"')
+    if (integerDigits > 19 || (integerDigits == 19 && number.compare (0, 19, "9223372036854775807") > 0))
         return false;
 
-    for (;;)
-    {
-        const auto c = static_cast<unsigned char> (*p++);
+    const auto e = number.find_first_of ("eE");
 
-        if (c == '"')
-            return true;
+    if (e == std::string::npos)
+        return true;
 
-        if (c < 0x20) // control characters, and the end of the text
-            return false;
-
-        if (c != '\\')
-            continue;
-
-        const auto escaped = *p++;
-
-        if (escaped == 'u')
-        {
-            for (int i = 0; i < 4; ++i, ++p)
-                if (juce::CharacterFunctions::getHexDigitValue (static_cast<unsigned char> (*p)) < 0)
-                    return false;
-        }
-        else if (escaped == 0 || std::strchr ("\"\\/bfnrt", escaped) == nullptr)
-        {
-            return false;
-        }
-    }
+    const auto significant = number.find_first_not_of ("+-0", e + 1);
+    return significant == std::string::npos || number.size() - significant <= 9;
 }
 
-// A JSON number; readable is cleared when the framework's reader would overflow on it.
-bool readNumber (const char*& p, bool& readable)
-{
-    if (*p == '-')
-        ++p;
-
-    const auto* integer = p;
-
-    if (*p == '0')
-    {
-        ++p;
-    }
-    else
-    {
-        if (!isDigit (*p))
-            return false;
-
-        while (isDigit (*p))
-            ++p;
-    }
-
-    // The reader adds the integer digits up in an int64, even ahead of a fraction.
-    const auto integerDigits = p - integer;
-    readable = integerDigits < 19 || (integerDigits == 19 && std::strncmp (integer, "9223372036854775807", 19) <= 0);
-
-    if (*p == '.')
-    {
-        ++p;
-
-        if (!isDigit (*p))
-            return false;
-
-        while (isDigit (*p))
-            ++p;
-    }
-
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        if (!isDigit (*p))
-            return false;
-
-        while (*p == '0')
-            ++p;
-
-        const auto* significant = p;
-
-        while (isDigit (*p))
-            ++p;
-
-        // Nine significant digits still fit the int the reader takes an exponent into.
-        readable = readable && p - significant <= 9;
-    }
-
-    return true;
-}
-
-// The well-formed number at p as the framework's reader takes it without overflow: its leading
+// The unsigned number as the framework's reader takes it without overflow: its leading
 // significant digits and one decimal exponent.
 std::string readableNumber (const char* p)
 {
-    std::string text;
-
-    if (*p == '-')
-    {
-        text += '-';
-        ++p;
-    }
-
     const auto* integerEnd = p;
 
     while (isDigit (*integerEnd))
@@ -208,274 +99,300 @@ std::string readableNumber (const char* p)
     }
 
     if (digits.empty())
-        return text + "0.0";
+        return "0.0";
 
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
-    text += digits[0];
-    text += '.';
-    text += digits.size() > 1 ? digits.substr (1) : "0";
-    text += 'e';
-    text += std::to_string (juce::jlimit (-exponentLimit, exponentLimit, firstWeight + exponent));
-    return text;
+    return digits.substr (0, 1) + "." + (digits.size() > 1 ? digits.substr (1) : "0") + "e" +
+           std::to_string (juce::jlimit (-exponentLimit, exponentLimit, firstWeight + exponent));
 }
 
-bool readWord (const char*& p, const char* word)
+// A number that has a fraction or an exponent, or does not fit an int64, as the framework's
+// reader makes it: a double, read from at most 18 significant digits.
+juce::var frameworkDouble (std::string text)
 {
-    const auto length = std::strlen (word);
+    // The library writes the locale's decimal point into the text it hands on.
+    std::replace_if (
+        text.begin(), text.end(), [] (char c) { return !isDigit (c) && std::strchr ("eE+-", c) == nullptr; }, '.');
 
-    if (std::strncmp (p, word, length) != 0)
-        return false;
+    const bool negative = text[0] == '-';
+    auto number = text.substr (negative ? 1 : 0);
 
-    p += length;
-    return true;
+    if (!readable (number))
+        number = readableNumber (number.c_str());
+
+    juce::CharPointer_UTF8 p (number.c_str());
+    const auto value = juce::CharacterFunctions::readDoubleValue (p);
+    return negative ? -value : value;
 }
 
-bool readScalar (const char*& p, bool& readable)
+// An integer as the framework's reader makes it: an int when its magnitude fits 31 bits, else an
+// int64, else a double.
+juce::var frameworkInteger (bool negative, std::uint64_t magnitude)
 {
-    switch (*p)
+    if ((magnitude >> 31) == 0)
+        return negative ? -static_cast<int> (magnitude) : static_cast<int> (magnitude);
+
+    if (magnitude <= static_cast<std::uint64_t> (std::numeric_limits<juce::int64>::max()))
+        return negative ? -static_cast<juce::int64> (magnitude) : static_cast<juce::int64> (magnitude);
+
+    return frameworkDouble ((negative ? "-" : "") + std::to_string (magnitude));
+}
+
+// Text the framework's values cannot hold: a name must not be empty, and a string ends at U+0000.
+std::optional<juce::String> text (const std::string& utf8, bool isName)
+{
+    if ((isName && utf8.empty()) || utf8.find ('\0') != std::string::npos)
+        return {};
+
+    return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
+}
+
+// Builds the framework's value from the library's events, and notes the members of the top-level
+// object's "items" object with the last "notes" of each, as far as they make text.
+class ValueBuilder final
+{
+public:
+    struct Member
     {
-        case '"':
-            return readString (p);
-        case 't':
-            return readWord (p, "true");
-        case 'f':
-            return readWord (p, "false");
-        case 'n':
-            return readWord (p, "null");
-        default:
-            return (*p == '-' || isDigit (*p)) && readNumber (p, readable);
+        juce::String name;
+        juce::var notes; // void unless a string that is not empty, or a number
+    };
+
+    // The original text of numbers the body was read with in place of, by their place in it.
+    ValueBuilder() = default;
+    explicit ValueBuilder (std::map<size_t, std::string> originalNumbers) : originals (std::move (originalNumbers)) {}
+
+    juce::var value;
+    std::vector<Member> items;
+    bool numberOverflowed = false;
+
+    bool null() { return scalar ({}, false); }
+    bool boolean (bool b) { return scalar (b, false); }
+    bool number_integer (std::int64_t n)
+    {
+        const auto magnitude = n < 0 ? 0 - static_cast<std::uint64_t> (n) : static_cast<std::uint64_t> (n);
+        return number (frameworkInteger (n < 0, magnitude));
     }
-}
 
-// A property name, its colon and the space up to the value; nameEnd is just after the name.
-bool readName (const char*& p, const char*& nameEnd)
-{
-    if (!readString (p))
-        return false;
+    bool number_unsigned (std::uint64_t n) { return number (frameworkInteger (false, n)); }
+    bool number_float (double, const std::string& text) { return number (frameworkDouble (text)); }
+    bool binary (nlohmann::json::binary_t&) { return false; }
 
-    nameEnd = p;
-    skipSpace (p);
-
-    if (*p++ != ':')
-        return false;
-
-    skipSpace (p);
-    return true;
-}
-
-// The text of a well-formed string literal, quotes included.
-juce::String stringText (const char* start, const char* end)
-{
-    if (std::memchr (start, '\\', static_cast<size_t> (end - start)) == nullptr)
-        return juce::String::fromUTF8 (start + 1, static_cast<int> (end - start) - 2);
-
-    const auto literal = juce::String::fromUTF8 (start, static_cast<int> (end - start));
-    auto text = literal.getCharPointer();
-    juce::var result;
-    return juce::JSON::parseQuotedString (text, result).wasOk() ? result.toString() : juce::String();
-}
-
-// Whether a well-formed string literal, quotes included, is the word.
-bool literalIs (const char* start, const char* end, const char* word)
-{
-    const auto length = std::strlen (word);
-
-    if (std::memchr (start, '\\', static_cast<size_t> (end - start)) != nullptr)
-        return stringText (start, end) == word;
-
-    return static_cast<size_t> (end - start) == length + 2 && std::strncmp (start + 1, word, length) == 0;
-}
-
-// True when the text is one JSON value, space around it allowed, nested at most maxNesting deep.
-// Records the numbers the framework cannot read, and where the members of "items" and their
-// notes are.
-bool scanJson (const char* const text, Scan& scan)
-{
-    const auto* p = text;
-    const auto offset = [text] (const char* at) { return static_cast<size_t> (at - text); };
-    const auto closer = [] (char opener) { return opener == '[' ? ']' : '}'; };
-
-    std::vector<char> open;     // the brackets of the arrays and objects around the place read
-    bool memberIsItems = false; // the top-level member being read is named "items"
-    bool inItems = false;       // the second bracket in open is that member's object
-    bool inNotes = false;       // reading the value of an entry's "notes"
-
-    const auto name = [&]
+    bool string (std::string& s)
     {
-        const auto* start = p;
-        const char* end = nullptr;
+        const auto string = text (s, false);
+        return string.has_value() && scalar (*string, string->isNotEmpty());
+    }
 
-        if (!readName (p, end))
+    bool start_object (size_t) { return push (new juce::DynamicObject(), true); }
+    bool start_array (size_t) { return push (juce::Array<juce::var>(), false); }
+    bool end_object() { return pop(); }
+    bool end_array() { return pop(); }
+
+    bool key (std::string& k)
+    {
+        const auto name = text (k, true);
+
+        if (!name.has_value())
             return false;
 
-        if (open.size() == 1)
-        {
-            memberIsItems = literalIs (start, end, "items");
+        containers.back().name = *name;
 
+        if (containers.size() == 1)
+        {
             // Of a name given twice, the framework keeps the last value.
+            memberIsItems = *name == "items";
+
             if (memberIsItems)
-                scan.items.clear();
+                items.clear();
         }
-        else if (inItems && open.size() == 2)
+        else if (inItems && containers.size() == 2)
         {
-            scan.items.push_back ({ offset (start), offset (end), 0, 0 });
+            items.push_back ({ *name, {} });
         }
-        else if (inItems && open.size() == 3 && literalIs (start, end, "notes"))
+        else if (inItems && containers.size() == 3)
         {
-            inNotes = true;
-            scan.items.back().notesStart = offset (p);
+            nameIsNotes = *name == "notes";
         }
 
         return true;
+    }
+
+    bool parse_error (size_t, const std::string&, const nlohmann::detail::exception& e)
+    {
+        numberOverflowed = e.id == 406;
+        return false;
+    }
+
+private:
+    struct Open
+    {
+        juce::var container;
+        juce::Identifier name; // of the member being read, in an object
     };
 
-    skipSpace (p);
+    std::vector<Open> containers;
+    std::map<size_t, std::string> originals;
+    size_t numbersRead = 0;
+    bool memberIsItems = false; // the top-level member being read is named "items"
+    bool inItems = false;       // the second container open is that member's object
+    bool nameIsNotes = false;   // the entry's member being read is its "notes"
 
-    for (;;)
+    bool push (juce::var container, bool isObject)
     {
-        // At the start of a value.
-        if (*p == '[' || *p == '{')
+        if (containers.size() == maxNesting)
+            return false;
+
+        if (containers.size() == 1)
+            inItems = memberIsItems && isObject;
+
+        notes ({});
+        containers.push_back ({ std::move (container), {} });
+        return true;
+    }
+
+    bool pop()
+    {
+        auto container = std::move (containers.back().container);
+        containers.pop_back();
+
+        if (containers.empty())
         {
-            if (open.size() == maxNesting)
-                return false;
+            value = std::move (container);
+            return true;
+        }
 
-            if (open.size() == 1)
-                inItems = memberIsItems && *p == '{';
+        add (std::move (container));
+        return true;
+    }
 
-            open.push_back (*p++);
-            skipSpace (p);
+    bool number (juce::var v)
+    {
+        if (const auto original = originals.find (numbersRead++); original != originals.end())
+            v = frameworkDouble (original->second);
 
-            if (*p != closer (open.back()))
+        return scalar (std::move (v), true);
+    }
+
+    // The top level is an object or an array.
+    bool scalar (juce::var v, bool givesText)
+    {
+        if (containers.empty())
+            return false;
+
+        notes (givesText ? v : juce::var());
+        add (std::move (v));
+        return true;
+    }
+
+    void notes (const juce::var& v)
+    {
+        if (inItems && containers.size() == 3 && nameIsNotes)
+        {
+            items.back().notes = v;
+            nameIsNotes = false;
+        }
+    }
+
+    void add (juce::var v)
+    {
+        auto& parent = containers.back();
+
+        if (auto* array = parent.container.getArray())
+            array->add (std::move (v));
+        else
+            parent.container.getDynamicObject()->setProperty (parent.name, std::move (v));
+    }
+};
+
+// The library refuses a number beyond the double's range, which the hub has always read as
+// infinite. Such a body is read again with every exponent written as 0 and every integer part of
+// more than 300 digits as 1, which leaves it JSON or not as it was, and with the original text of
+// each number so changed: outside strings, a run of number characters is one number.
+std::string finiteNumbers (const char* p, const char* const end, std::map<size_t, std::string>& originals)
+{
+    std::string body;
+    size_t numbers = 0;
+    const auto isNumberChar = [] (char c)
+    { return isDigit (c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; };
+    const auto digitsFrom = [] (const std::string& s, size_t from)
+    { return std::min (s.find_first_not_of ("0123456789", from), s.size()); };
+
+    while (p < end)
+    {
+        const auto* start = p;
+
+        if (*p == '"')
+        {
+            for (++p; p < end && *p != '"'; ++p)
+                if (*p == '\\' && p + 1 < end)
+                    ++p;
+
+            p = std::min (p + 1, end);
+            body.append (start, p);
+        }
+        else if (*p == '-' || isDigit (*p))
+        {
+            p = std::find_if_not (p, end, isNumberChar);
+            const std::string original (start, p);
+            auto number = original;
+            const size_t integer = number[0] == '-' ? 1 : 0;
+
+            if (const auto integerEnd = digitsFrom (number, integer);
+                integerEnd - integer > 300 && number[integer] != '0')
+                number.replace (integer, integerEnd - integer, "1");
+
+            if (const auto e = number.find_first_of ("eE"); e != std::string::npos)
             {
-                if (open.back() == '{' && !name())
-                    return false;
+                const auto digits = std::min (number.find_first_not_of ("+-", e + 1), number.size());
 
-                continue;
+                if (const auto digitsEnd = digitsFrom (number, digits); digitsEnd > digits)
+                    number.replace (digits, digitsEnd - digits, "0");
             }
 
-            ++p;
-            open.pop_back();
+            if (number != original)
+                originals[numbers] = original;
+
+            body += number;
+            ++numbers;
         }
         else
         {
-            const auto* start = p;
-            bool readable = true;
-
-            if (!readScalar (p, readable))
-                return false;
-
-            if (!readable)
-                scan.unreadableNumbers.emplace_back (offset (start), offset (p));
-        }
-
-        // After a value: close what ends here, then go on to the next member.
-        for (;;)
-        {
-            if (inNotes && open.size() == 3)
-            {
-                inNotes = false;
-                scan.items.back().notesEnd = offset (p);
-            }
-
-            skipSpace (p);
-
-            if (open.empty())
-                return *p == 0;
-
-            if (*p == closer (open.back()))
-            {
-                ++p;
-                open.pop_back();
-                continue;
-            }
-
-            if (*p++ != ',')
-                return false;
-
-            skipSpace (p);
-
-            if (open.back() == '{' && !name())
-                return false;
-
-            break;
+            body += *p++;
         }
     }
+
+    return body;
 }
 
-// The body with every number the framework cannot read written out in a form it can.
-juce::String readableBody (const juce::String& body, const std::vector<std::pair<size_t, size_t>>& numbers)
-{
-    if (numbers.empty())
-        return body;
-
-    const auto* text = body.toRawUTF8();
-    std::string readable;
-    size_t done = 0;
-
-    for (auto& [start, end] : numbers)
-    {
-        readable.append (text + done, start - done);
-        readable += readableNumber (text + start);
-        done = end;
-    }
-
-    readable.append (text + done);
-    return juce::String::fromUTF8 (readable.data(), static_cast<int> (readable.size()));
-}
-
-std::optional<juce::var> parse (const juce::String& body, const Scan& scan)
-{
-    juce::var value;
-
-    if (juce::JSON::parse (readableBody (body, scan.unreadableNumbers), value).failed())
-        return {};
-
-    return value;
-}
-
-// Notes that make text: a string that is not empty, or a number.
-bool givesText (const char* start, const char* end)
-{
-    return end > start && (*start == '"' ? end - start > 2 : *start == '-' || isDigit (*start));
-}
-
-std::map<juce::String, juce::var> earlierNotes (const char* text, const std::vector<Member>& members)
+std::map<juce::String, juce::var> earlierNotes (const std::vector<ValueBuilder::Member>& members)
 {
     struct Seen
     {
         int times = 0;
-        const Member* notes = nullptr;           // the last entry so far whose notes give text
-        const Member* notesBeforeLast = nullptr; // the same, before the last entry so far
+        const juce::var* notes = nullptr;           // of the last entry so far whose notes give text
+        const juce::var* notesBeforeLast = nullptr; // the same, before the last entry so far
     };
 
     std::map<juce::String, Seen> seen;
 
     for (auto& member : members)
     {
-        auto& key = seen[stringText (text + member.nameStart, text + member.nameEnd)];
+        auto& key = seen[member.name];
         ++key.times;
         key.notesBeforeLast = key.notes;
 
-        if (givesText (text + member.notesStart, text + member.notesEnd))
-            key.notes = &member;
+        if (!member.notes.isVoid())
+            key.notes = &member.notes;
     }
 
     std::map<juce::String, juce::var> notes;
 
     for (auto& [name, key] : seen)
-    {
-        if (key.times < 2 || key.notesBeforeLast == nullptr)
-            continue;
-
-        // The value read on its own, as the one element of an array, by the same rules.
-        const auto* member = key.notesBeforeLast;
-        const auto value = juce::String::fromUTF8 (text + member->notesStart,
-                                                   static_cast<int> (member->notesEnd - member->notesStart));
-        const auto array = manifestJson ("[" + value + "]");
-        notes[name] = array.has_value() ? (*array)[0] : juce::var();
-    }
+        if (key.times >= 2 && key.notesBeforeLast != nullptr)
+            notes[name] = *key.notesBeforeLast;
 
     return notes;
 }
@@ -483,25 +400,37 @@ std::map<juce::String, juce::var> earlierNotes (const char* text, const std::vec
 
 std::optional<ManifestJson> readManifestJson (const juce::String& body)
 {
-    Scan scan;
+    const auto* text = body.toRawUTF8();
+    const auto size = body.getNumBytesAsUTF8();
 
-    if (!scanJson (body.toRawUTF8(), scan))
+    // The library passes over a byte-order mark; the framework's reader never did.
+    if (size >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
         return {};
 
-    auto value = parse (body, scan);
+    ValueBuilder builder;
 
-    if (!value.has_value())
+    if (nlohmann::json::sax_parse (text, text + size, &builder))
+        return ManifestJson{ std::move (builder.value), earlierNotes (builder.items) };
+
+    if (!builder.numberOverflowed)
         return {};
 
-    return ManifestJson{ std::move (*value), earlierNotes (body.toRawUTF8(), scan.items) };
+    std::map<size_t, std::string> originals;
+    const auto finite = finiteNumbers (text, text + size, originals);
+    ValueBuilder again (std::move (originals));
+
+    if (!nlohmann::json::sax_parse (finite.begin(), finite.end(), &again))
+        return {};
+
+    return ManifestJson{ std::move (again.value), earlierNotes (again.items) };
 }
 
 std::optional<juce::var> manifestJson (const juce::String& body)
 {
-    Scan scan;
+    auto json = readManifestJson (body);
 
-    if (!scanJson (body.toRawUTF8(), scan))
+    if (!json.has_value())
         return {};
 
-    return parse (body, scan);
+    return std::move (json->value);
 }

@@ -17,8 +17,9 @@ struct ManifestJson
 };
 
 // The body read as one JSON document whose top level is an object or an array, or nothing when
-// it is not one. A number too large for the framework's reader to take as it stands is read as a
-// double (infinite, or zero, beyond the double's range) instead of overflowing the reader.
+// it is not one. Values are the framework's: an integer is an int when it fits 31 bits and an
+// int64 when it fits 64, any other number a double as the framework reads one (infinite, or zero,
+// beyond the double's range); of a name given twice the last value counts, in the first's place.
 std::optional<ManifestJson> readManifestJson (const juce::String& body);
 
 // The JSON value of the body alone.

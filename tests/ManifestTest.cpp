@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -229,6 +231,77 @@ TEST (Manifest, ReadsJsonAndNothingElse)
         SCOPED_TRACE (row.body);
         EXPECT_EQ (manifestJson (row.body).has_value(), row.json);
         EXPECT_EQ (parseManifest (row.body, base).ok, row.json);
+    }
+}
+
+// What a value reads as, with its type: the framework's types and number reading are what the
+// rest of the hub was written against, whatever parses the text.
+TEST (Manifest, ValuesReadAsTheFrameworksTypes)
+{
+    const auto describe = [] (const juce::String& body) -> std::string
+    {
+        const auto json = manifestJson (body);
+
+        if (!json.has_value())
+            return "refused";
+
+        const auto& v = (*json)[0];
+
+        if (v.isInt())
+            return "int " + std::to_string (static_cast<int> (v));
+
+        if (v.isInt64())
+            return "int64 " + std::to_string (static_cast<juce::int64> (v));
+
+        if (v.isDouble())
+        {
+            char text[40];
+            std::snprintf (text, sizeof (text), "double %.17g", static_cast<double> (v));
+            return text;
+        }
+
+        return v.isString() ? "text " + v.toString().toStdString() : "other";
+    };
+
+    struct Row
+    {
+        const char* body;
+        const char* reading;
+    };
+
+    const Row rows[] = {
+        { "[2147483647]", "int 2147483647" },
+        { "[-2147483647]", "int -2147483647" },
+        { "[-0]", "int 0" },
+        { "[2147483648]", "int64 2147483648" },
+        { "[-2147483648]", "int64 -2147483648" },
+        { "[9223372036854775807]", "int64 9223372036854775807" },
+        { "[9223372036854775808]", "double 9.2233720368547758e+18" },
+        { "[-9223372036854775808]", "double -9.2233720368547758e+18" },
+        { "[18446744073709551616]", "double 1.8446744073709552e+19" },
+        { "[-0.0]", "double -0" },
+        { "[1.5E3]", "double 1500" },
+        { "[1e309]", "double inf" },
+        { "[-1e400]", "double -inf" },
+        { "[1e-400]", "double 0" },
+        { "[1e9999999999]", "double inf" },
+        // 18 significant digits, the zeros after the point among them
+        { "[0.000000000000000000001]", "double 0" },
+        { "[1234567890123456789012]", "double 1.2345678901234568e+21" },
+        { R"(["\u00e9\/"])", "text \xc3\xa9/" },
+        { R"(["\ud83d\ude00"])", "text \xf0\x9f\x98\x80" },
+        { R"(["\ud800"])", "refused" },
+        { R"(["\udc00\ud800"])", "refused" },
+        { R"(["a\u0000b"])", "refused" },
+        { R"({"": 1})", "refused" },
+        { "\xef\xbb\xbf[1]", "refused" },
+        { "1", "refused" },
+    };
+
+    for (auto& row : rows)
+    {
+        SCOPED_TRACE (row.body);
+        EXPECT_EQ (describe (juce::String::fromUTF8 (row.body)), row.reading);
     }
 }
 

@@ -194,6 +194,11 @@ def main(args):
                         ("BM_MergeManifest1MiB", "Manifest merge, 1 MiB (parse, notes files, rescan)")]:
         row(label, fmt_us(us(name)), "juce::JSON::parse of the body", fmt_us(json_parse),
             ratio(us(name), json_parse), "—", None)
+        if name == "BM_ParseManifest1MiB":
+            # The hand-written grammar check with the framework's reader behind it, which
+            # nlohmann-json replaced: its figure and baseline from the last run that had it.
+            row("Manifest parse, 1 MiB, the hand-written reader it replaced (last run with it)", fmt_us(4280),
+                "juce::JSON::parse of the body, that run", fmt_us(4300), ratio(4280, 4300), "—", None)
 
     row("Notes layout height, 40 versions", fmt_us(us("BM_NotesLayoutHeight")), "—", "—", None, "—", None)
     row("Notes parse, 40 versions", fmt_us(us("BM_NotesParse")), "—", "—", None, "—", None)

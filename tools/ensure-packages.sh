@@ -10,6 +10,10 @@ if [ "$(uname -s)" = Darwin ]; then
     for tool in cmake python3 curl; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
+    # The manifest's JSON reader, header-only: Homebrew's nlohmann-json.
+    brew_prefix=$(brew --prefix 2>/dev/null || true)
+    [ -n "$brew_prefix" ] && [ -f "$brew_prefix/include/nlohmann/json.hpp" ] ||
+        missing+=("nlohmann-json (brew install nlohmann-json)")
     [ ${#missing[@]} -eq 0 ] && exit 0
     echo "Missing on this Mac: ${missing[*]}" >&2
     exit 1
@@ -21,6 +25,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev
     libasound2-dev libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev googletest libbenchmark-dev
+    nlohmann-json3-dev
     clang-format
     # g++ brings the sanitizer runtimes of make test SANITIZE=...; make fuzz needs clang's own,
     # and llvm's symbolizer names the functions in a crash's stack.
