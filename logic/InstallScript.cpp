@@ -6,13 +6,15 @@
 
 namespace
 {
-// The switch itself, in a process of its own so that a script killed in the middle cannot stop it
-// halfway. Where the file system can, orvo-exchange swaps the installed bundle and the complete
-// copy in one step, so the bundle's name is never without a bundle, not even at a power cut; the
-// old one then waits under the aside name like after the renames. Without the tool, on a file
-// system that has no swap, or at a first install, two renames: the installed bundle (if any)
-// aside, the copy into its place, the installed one back if that fails. A swap refused for
-// another reason fails the switch with nothing changed.
+// The switch itself, in a bash of its own: a signal to the script alone leaves it to finish. A quit
+// of the hub ends the script's whole process group, the switch included, so a switch can stop
+// halfway; whatever it leaves (the installed bundle aside, a copy) the next run's switch line puts
+// back or removes before anything else. Where the file system can, orvo-exchange swaps the
+// installed bundle and the complete copy in one step, so the bundle's name is never without a
+// bundle, not even at a power cut; the old one then waits under the aside name like after the
+// renames. Without the tool, on a file system that has no swap, or at a first install, two renames:
+// the installed bundle (if any) aside, the copy into its place, the installed one back if that
+// fails. A swap refused for another reason fails the switch with nothing changed.
 juce::String switchCommand (const juce::String& target, const juce::String& copy, const juce::String& aside)
 {
     const juce::String program =
@@ -26,6 +28,14 @@ juce::String switchCommand (const juce::String& target, const juce::String& copy
 juce::String putBack (const BundleSwitch& s)
 {
     return "{ [ -e " + s.target + " ] || [ ! -e " + s.aside + " ] || mv " + s.aside + " " + s.target + "; }";
+}
+
+// Removes copies and aside bundles beside a target, each made writable by its owner first: a
+// bundle may hold folders without write permission, whose entries rm alone cannot remove. A link
+// is removed as a link, never followed.
+juce::String removal (const juce::String& paths)
+{
+    return "for L in " + paths + "; do [ -L \"$L\" ] || chmod -R u+w \"$L\" 2>/dev/null; rm -rf \"$L\"; done";
 }
 
 // Checks a downloaded archive against the site's hash before anything unpacks it; no line when the
@@ -102,9 +112,11 @@ juce::String identityCheck (const juce::String& bundle, const BundleIdentity& id
 
 juce::String switchLine (const BundleSwitch& s, const juce::String& source, const juce::String& fail)
 {
-    return putBack (s) + "; rm -rf " + s.copyStem + "* " + s.aside + "; if ditto " + source + " " + s.copy + " && " +
-           switchCommand (s.target, s.copy, s.aside) + "; then rm -rf " + s.aside + "; else rm -rf " + s.copy + "; " +
-           putBack (s) + "; " + fail + "; fi";
+    // Once the switch has worked, the line's status is the switch's, whatever the removal of the
+    // old bundle does.
+    return putBack (s) + "; " + removal (s.copyStem + "* " + s.aside) + "; if ditto " + source + " " + s.copy + " && " +
+           switchCommand (s.target, s.copy, s.aside) + "; then " + removal (s.aside) + "; true; else " +
+           removal (s.copy) + "; " + putBack (s) + "; " + fail + "; fi";
 }
 
 juce::String downloadCommand (const juce::String& url, const juce::String& size, const juce::String& file)
@@ -129,8 +141,10 @@ juce::String installScript (const HubItem& item,
 
     line ("#!/bin/bash");
     line ("T=$(mktemp -d /tmp/orvo.XXXXXX)");
-    // However the script ends, its download stops and its folder goes.
-    line ("trap 'kill $(jobs -p) 2>/dev/null; rm -rf \"$T\"' EXIT");
+    // However the script ends, its download stops and its folder goes, made writable first as an
+    // unpacked bundle may hold folders without write permission.
+    const juce::String removeFolder = "chmod -R u+w \"$T\" 2>/dev/null; rm -rf \"$T\"";
+    line ("trap 'kill $(jobs -p) 2>/dev/null; " + removeFolder + "' EXIT");
     line ("get() {  # url size file base span");
     line ("  " + downloadCommand ("\"$1\"", "$2", "\"$3\"") + " & CP=$!");
     line ("  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$3\" 2>/dev/null || echo 0); [ \"$2\" -gt 0 ] && "
@@ -211,7 +225,7 @@ juce::String installScript (const HubItem& item,
         line (switchLine (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));
     }
 
-    line ("rm -rf \"$T\"");
+    line (removeFolder);
     line ("echo \"[100%]\"");
     line ("echo \"Installed " + item.title + " \"" + shellQuote (remote.version));
     return s;

@@ -54,6 +54,8 @@ struct BundleSwitch
 // One bundle put in place, as one line of bash. A bundle that an interrupted switch left aside is
 // put back first and stale copies go; then source is copied beside the target and switched in
 // (swapped in one step where the file system can), and the old bundle is removed only once the
-// new one is in place. When the copy or the switch fails, the copy goes, the installed bundle is
-// put back if it was left aside, and fail runs.
+// new one is in place. The line's status is the switch's: what it removes is made writable first,
+// and a removal that fails all the same fails nothing (the next run tries again). When the copy or
+// the switch fails, the copy goes, the installed bundle is put back if it was left aside, and fail
+// runs.
 juce::String switchLine (const BundleSwitch& names, const juce::String& source, const juce::String& fail);

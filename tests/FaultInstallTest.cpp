@@ -9,7 +9,10 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <linux/securebits.h>
 #include <optional>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -1413,6 +1416,96 @@ TEST_F (InstallFaults, ASwitchThatFailsKeepsTheInstalledBundle)
         // The fault gone, the next install puts back what waits aside and switches the new one in.
         install (c.key);
         EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+        EXPECT_EQ (bundles::digest (c.target), publishedDigest (releases.getChildFile (c.release)));
+        EXPECT_EQ (hiddenEntries (c.target.getParentDirectory()), 0);
+    }
+}
+
+namespace
+{
+// Scripts started from now on by the calling thread, and by threads it starts, run without root's
+// power over file modes, as a producer's own account runs them: a folder without write permission
+// keeps its entries from rm. Nothing to do for a test that is not root.
+class AsTheUser final
+{
+public:
+    AsTheUser() : old (::prctl (PR_GET_SECUREBITS))
+    {
+        if (::geteuid() == 0 && old >= 0)
+            ::prctl (PR_SET_SECUREBITS, old | SECBIT_NOROOT);
+    }
+
+    ~AsTheUser()
+    {
+        if (::geteuid() == 0 && old >= 0)
+            ::prctl (PR_SET_SECUREBITS, old);
+    }
+
+private:
+    int old;
+
+    JUCE_DECLARE_NON_COPYABLE (AsTheUser)
+};
+
+void takeWritePermission (const juce::File& folder)
+{
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
+}
+} // namespace
+
+// An installed bundle may hold a folder without write permission (archives keep modes). The new
+// bundle goes in all the same and the install succeeds, however its removal of the old one goes;
+// the old one is made writable and removed, and what an earlier run left beside it goes too.
+TEST_F (InstallFaults, ABundleWithAReadOnlyFolderIsReplacedAndRemoved)
+{
+    AsTheUser user;
+    startHub();
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        juce::File target;
+        const char* release;
+        bool leftBefore;  // an earlier run left an aside bundle and a copy, both read-only inside
+        bool newReadOnly; // the new bundle holds the folder without write permission too
+    };
+
+    const Case cases[] = {
+        { "the VST3", "Korvel", vst3, "Korvel/1.4.2/Korvel.vst3", false, false },
+        { "the Audio Unit", "Korvel", au, "Korvel/1.4.2/Korvel.component", false, false },
+        { "the app", "Ledra", app, "Ledra/1.3.0/Orvo Ledra.app", false, false },
+        { "the VST3, with leftovers of an earlier run", "Korvel", vst3, "Korvel/1.4.2/Korvel.vst3", true, false },
+        { "the app, with leftovers of an earlier run", "Ledra", app, "Ledra/1.3.0/Orvo Ledra.app", true, false },
+        { "the VST3, the new one read-only inside too", "Korvel", vst3, "Korvel/1.4.2/Korvel.vst3", false, true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        if (c.newReadOnly)
+            takeWritePermission (releases.getChildFile (c.release).getChildFile ("Contents/Resources"));
+
+        restore();
+        takeWritePermission (c.target.getChildFile ("Contents/Resources"));
+
+        if (c.leftBefore)
+        {
+            const auto copy = c.target.getSiblingFile ("." + c.target.getFileName() + ".orvo-new.99999");
+
+            for (auto left : { asideOf (c.target), copy })
+            {
+                bundles::make (left, "1.4.1");
+                takeWritePermission (left.getChildFile ("Contents/Resources"));
+            }
+        }
+
+        install (c.key);
+        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
+        EXPECT_FALSE (logOf (c.key).contains ("install failed")) << logOf (c.key);
+        // Nothing stays behind, the script's own folder in /tmp included.
+        EXPECT_FALSE (logOf (c.key).contains ("cannot remove")) << logOf (c.key);
         EXPECT_EQ (bundles::digest (c.target), publishedDigest (releases.getChildFile (c.release)));
         EXPECT_EQ (hiddenEntries (c.target.getParentDirectory()), 0);
     }

@@ -23,7 +23,7 @@ echo done > "$STATUS"
 osascript -e 'tell application id "com.velquor.orvohub" to quit' >/dev/null 2>&1
 for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$PID" 2>/dev/null || break; sleep 0.5; done
 kill "$PID" 2>/dev/null; sleep 0.5
-N="$APP.orvo-new.$$"; O="$APP.orvo-old"; { [ -e "$APP" ] || [ ! -e "$O" ] || mv "$O" "$APP"; }; rm -rf "$APP.orvo-new."* "$O"; if ditto "$T/x/Orvo Hub.app" "$N" && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$APP" "$N" "$O"; then rm -rf "$O"; else rm -rf "$N"; { [ -e "$APP" ] || [ ! -e "$O" ] || mv "$O" "$APP"; }; rm -rf "$T"; echo failed > "$STATUS"; open "$APP"; exit 1; fi
+N="$APP.orvo-new.$$"; O="$APP.orvo-old"; { [ -e "$APP" ] || [ ! -e "$O" ] || mv "$O" "$APP"; }; for L in "$APP.orvo-new."* "$O"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; if ditto "$T/x/Orvo Hub.app" "$N" && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$APP" "$N" "$O"; then for L in "$O"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; true; else for L in "$N"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; { [ -e "$APP" ] || [ ! -e "$O" ] || mv "$O" "$APP"; }; rm -rf "$T"; echo failed > "$STATUS"; open "$APP"; exit 1; fi
 xattr -dr com.apple.quarantine "$APP" 2>/dev/null
 rm -rf "$T"
 open "$APP"

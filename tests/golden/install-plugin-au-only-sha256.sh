@@ -1,6 +1,6 @@
 #!/bin/bash
 T=$(mktemp -d /tmp/orvo.XXXXXX)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$T"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null; chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"' EXIT
 get() {  # url size file base span
   ( [ "$2" -gt 0 ] && ulimit -f $(( $2 / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-filesize $(( $2 > 0 ? $2 : 0 )) "$1" -o "$3" ) & CP=$!
   while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$3" 2>/dev/null || echo 0); [ "$2" -gt 0 ] && echo "[ $(( $4 + S * $5 / $2 ))%]"; sleep 0.4; done
@@ -29,8 +29,8 @@ get 'https://hub.velquor.com/Halvern/2.0.1/Halvern.component.zip' 0 "$T/au.zip" 
 C="$HOME/Library/Audio/Plug-Ins/Components"; V="$HOME/Library/Audio/Plug-Ins/VST3"; mkdir -p "$C" "$V"
 ditto -x -k "$T/au.zip" "$T/x" || exit 1
 bundle "$T/x/Halvern.component" '2.0.1' && identity "$T/x/Halvern.component" 'com.velquor.halvern.au' 'Halvern' 'Halvern' && signed "$T/x/Halvern.component" && chmod -R go-w "$T/x/Halvern.component" || exit 1
-{ [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; rm -rf "$C/.Halvern.component.orvo-new."* "$C/.Halvern.component.orvo-old"; if ditto "$T/x/Halvern.component" "$C/.Halvern.component.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Halvern.component" "$C/.Halvern.component.orvo-new."$$ "$C/.Halvern.component.orvo-old"; then rm -rf "$C/.Halvern.component.orvo-old"; else rm -rf "$C/.Halvern.component.orvo-new."$$; { [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; exit 1; fi
+{ [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; for L in "$C/.Halvern.component.orvo-new."* "$C/.Halvern.component.orvo-old"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; if ditto "$T/x/Halvern.component" "$C/.Halvern.component.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Halvern.component" "$C/.Halvern.component.orvo-new."$$ "$C/.Halvern.component.orvo-old"; then for L in "$C/.Halvern.component.orvo-old"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; true; else for L in "$C/.Halvern.component.orvo-new."$$; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; { [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; exit 1; fi
 killall -9 AudioComponentRegistrar >/dev/null 2>&1
-rm -rf "$T"
+chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"
 echo "[100%]"
 echo "Installed Halvern "'2.0.1'
