@@ -1052,7 +1052,18 @@ protected:
 
         InstallFaults::SetUp();
 
-        if (const auto why = tmp.mount (tmpBytes, { home.path(), work }); why.isNotEmpty())
+        // The build's tools, the publisher and the test's own files stay visible from a clone
+        // under /tmp.
+        const juce::Array<juce::File> keep{
+            home.path(),
+            work,
+            juce::File (ORVO_TEST_TOOLS_DIR),
+            juce::File (ORVO_PUBLISH_TOOL).getParentDirectory(),
+            juce::File (ORVO_TEST_SOURCE_DIR),
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory()
+        };
+
+        if (const auto why = tmp.mount (tmpBytes, keep); why.isNotEmpty())
             GTEST_SKIP() << "no /tmp of its own: " << why;
     }
 
