@@ -1,9 +1,14 @@
+#include "logic/HubUpdate.h"
 #include "support/MouseEvents.h"
 #include "support/PublishedSite.h"
+#include "support/TextWidth.h"
+#include "ui/Style.h"
 #include "window/UpdatesMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -163,4 +168,62 @@ TEST_F (CheckSite, AnAnswerThatComesLateLeavesANewerMessageAlone)
     ASSERT_TRUE (waitForAnswer());
 
     EXPECT_EQ (hub->statusMessage, said);
+}
+
+// The sidebar's hub line says "up to date" only once a manifest has been accepted: a hub started
+// with the site down cannot know it, and one that has heard from the site keeps knowing it.
+TEST_F (CheckSite, TheHubIsUpToDateOnlyOnceTheSiteHasAnswered)
+{
+    const auto version = "Version " + hubupdate::runningVersion();
+    const auto versionEnd = 20 + static_cast<int> (std::ceil (lineWidth (ui (12.5f, false), version)));
+
+    // The rightmost pixel of the hub line's box that is not the sidebar's ground.
+    auto inkEnd = [&]
+    {
+        const auto image = paintHeadless (*hub);
+        const auto ground = image.getPixelAt (12, 340);
+        int end = 0;
+
+        for (int y = 326; y < 354; ++y)
+            for (int x = 20; x < 180; ++x)
+                if (image.getPixelAt (x, y) != ground)
+                    end = std::max (end, x);
+
+        return end;
+    };
+
+    struct Step
+    {
+        const char* name;
+        bool siteUp;
+        bool upToDateShown;
+    };
+
+    const Step steps[] = {
+        { "started with the site down", false, false },
+        { "the site answers", true, true },
+        { "the site down again", false, true },
+    };
+
+    setAnswer ([] (const juce::String&) { return Reply::html ("<h1>Service unavailable</h1>", 503); });
+    hub = std::make_unique<HubComponent>();
+    hub->setSize (1280, 900);
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+
+        if (step.siteUp)
+            setAnswer ({});
+        else
+            setAnswer ([] (const juce::String&) { return Reply::html ("<h1>Service unavailable</h1>", 503); });
+
+        hub->fetchManifest();
+        ASSERT_TRUE (waitForAnswer());
+        ASSERT_EQ (hub->manifestOk, step.siteUp);
+
+        const auto end = inkEnd();
+        EXPECT_GT (end, 40); // the version is drawn in every step
+        EXPECT_EQ (end > versionEnd + 2, step.upToDateShown) << end << " against " << versionEnd;
+    }
 }

@@ -7,7 +7,7 @@ namespace
 bool sameHubState (const hubui::HubUpdateState& a, const hubui::HubUpdateState& b)
 {
     return a.updating == b.updating && a.progress == b.progress && a.failed == b.failed && a.ready == b.ready &&
-           a.remoteVersion == b.remoteVersion && a.translocated == b.translocated;
+           a.remoteVersion == b.remoteVersion && a.translocated == b.translocated && a.siteKnown == b.siteKnown;
 }
 } // namespace
 

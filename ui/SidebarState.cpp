@@ -19,9 +19,12 @@ hubui::HubLine hubui::hubLine (const HubUpdateState& state, const juce::String& 
     }
 
     const auto grey = juce::Colour (0xff7a766f);
+    const auto version = "Version " + runningVersion;
+    // Up to date only once the site has said so.
+    const juce::String upToDate = state.siteKnown ? ", up to date" : "";
 
     if (state.translocated)
-        return { Kind::upToDate, "Version " + runningVersion + (state.ready ? "" : ", up to date"), grey, false };
+        return { Kind::upToDate, version + (state.ready ? juce::String() : upToDate), grey, false };
 
     if (state.ready)
         return { Kind::ready, "Update hub to " + state.remoteVersion, palette::red, true };
@@ -29,5 +32,5 @@ hubui::HubLine hubui::hubLine (const HubUpdateState& state, const juce::String& 
     if (state.failed)
         return { Kind::failed, "Update failed, try again", palette::red, true };
 
-    return { Kind::upToDate, "Version " + runningVersion + ", up to date", grey, false };
+    return { Kind::upToDate, version + upToDate, grey, false };
 }

@@ -13,6 +13,7 @@ struct HubUpdateState
     bool ready = false; // the site names a newer hub
     juce::String remoteVersion;
     bool translocated = false; // the hub runs where it cannot replace itself: no update action
+    bool siteKnown = false;    // a manifest has been accepted since the hub started
 };
 
 struct HubLine

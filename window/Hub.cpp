@@ -103,7 +103,8 @@ hubui::ListScene HubComponent::listScene()
                                                                         : -1;
     scene.scroll = scroll;
     scene.manifestOk = manifestOk;
-    scene.hub = { hubUpdating, hubProgress, hubUpdateFailed, hubNewerOnSite(), hubRemoteVersion, translocated };
+    scene.hub = { hubUpdating,      hubProgress,  hubUpdateFailed, hubNewerOnSite(),
+                  hubRemoteVersion, translocated, manifestAccepted };
     scene.runningVersion = hubupdate::runningVersion();
     scene.statusMessage = statusMessage;
     scene.hasNotes = [] (const HubItem& item) { return notesFile (item).existsAsFile(); };

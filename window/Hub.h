@@ -194,6 +194,8 @@ public:
     juce::String hubRemoteSha256;
     bool hubRemoteBadHash = false;
     bool manifestOk = false;
+    // Some manifest was accepted since the start, so the site's word on the hub is known.
+    bool manifestAccepted = false;
     bool fetching = false;
     juce::int64 lastFetchMs = 0;
     int hubProgress = 0;

@@ -53,6 +53,7 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
 
     if (manifest.ok)
     {
+        manifestAccepted = true;
         remotes = std::move (manifest.remotes);
 
         // Only the catalogue's notes are ever shown; a file per unknown key would let a site
