@@ -46,6 +46,11 @@ juce::String checkResult (int updates, bool manifestOk)
     return manifestOk ? updatesReady (updates) : juce::String ("Can't reach the download site.");
 }
 
+juce::String checking()
+{
+    return "Checking for updates...";
+}
+
 juce::String badHash (const HubItem& item)
 {
     return item.title + " wasn't installed: the download site's checksum for it isn't valid.";

@@ -19,6 +19,9 @@ juce::String updatesReady (int count);
 // usable answer of the site, that it can't reach it, never that everything is up to date.
 juce::String checkResult (int updates, bool manifestOk);
 
+// What it says while its fetch has not answered yet.
+juce::String checking();
+
 // Why an item was not queued at all.
 juce::String badHash (const HubItem& item);
 juce::String scriptNotWritten (const HubItem& item);

@@ -38,8 +38,8 @@ const Entry entries[] = {
     { "menuCommand", [] (HubComponent& hub) { updatesmenu::perform (hub, updatesmenu::checkForUpdates); } },
 };
 
-const juce::String upToDate = "Everything is up to date.";
 const juce::String unreachable = "Can't reach the download site.";
+const juce::String checking = "Checking for updates...";
 } // namespace
 
 // Korvel 1.0.0 is published and installed: up to date until the maker publishes more.
@@ -71,20 +71,22 @@ TEST_P (CheckForUpdates, FindsAReleasePublishedAfterTheStart)
     startHub();
     ASSERT_FALSE (item ("Korvel").updateAvailable());
 
+    // One out of date, one missing but on the site.
     bundles::make (releases.getChildFile ("Korvel/1.1.0/Korvel.component"), "1.1.0");
+    bundles::make (releases.getChildFile ("Halvern/2.0.0/Halvern.component"), "2.0.0");
     publish();
     const auto asked = server->requests().size();
 
-    // At once, from what the hub knew; then again from the site's answer.
+    // No answer before the site's: what the hub knew says nothing of what was just published.
     check();
-    EXPECT_EQ (hub->statusMessage, upToDate);
+    EXPECT_EQ (hub->statusMessage, checking);
     EXPECT_TRUE (hub->fetching);
     ASSERT_TRUE (waitForAnswer());
 
     EXPECT_EQ (server->requests().size(), asked + 1);
     EXPECT_EQ (item ("Korvel").remoteVersion, "1.1.0");
     EXPECT_TRUE (item ("Korvel").updateAvailable());
-    EXPECT_EQ (hub->statusMessage, "1 update(s) ready.");
+    EXPECT_EQ (hub->statusMessage, "2 update(s) ready.");
 }
 
 TEST_P (CheckForUpdates, ASiteThatIsDownIsNeverUpToDate)
@@ -93,14 +95,13 @@ TEST_P (CheckForUpdates, ASiteThatIsDownIsNeverUpToDate)
     {
         const char* name;
         bool upAtStart;
-        const char* atOnce;
     };
 
-    // Down from the start nothing was ever read; down later the last answer still stands until
-    // the check's own fetch fails.
+    // Down from the start nothing was ever read; down later the last answer, "up to date", is
+    // not repeated while the check's own fetch is on its way.
     const Row rows[] = {
-        { "down from the start", false, "Can't reach the download site." },
-        { "down after a good start", true, "Everything is up to date." },
+        { "down from the start", false },
+        { "down after a good start", true },
     };
 
     for (const auto& row : rows)
@@ -120,7 +121,7 @@ TEST_P (CheckForUpdates, ASiteThatIsDownIsNeverUpToDate)
         }
 
         check();
-        EXPECT_EQ (hub->statusMessage, row.atOnce);
+        EXPECT_EQ (hub->statusMessage, checking);
         EXPECT_TRUE (hub->fetching);
         ASSERT_TRUE (waitForAnswer());
 
@@ -161,13 +162,40 @@ TEST_F (CheckSite, AnAnswerThatComesLateLeavesANewerMessageAlone)
         });
 
     hub->checkForUpdates();
-    EXPECT_EQ (hub->statusMessage, upToDate);
+    EXPECT_EQ (hub->statusMessage, checking);
     hub->openItem (item ("Korvel"));
     const auto said = hub->statusMessage;
-    ASSERT_NE (said, upToDate);
+    ASSERT_NE (said, checking);
     ASSERT_TRUE (waitForAnswer());
 
     EXPECT_EQ (hub->statusMessage, said);
+}
+
+// A check made while the start's fetch is still on its way waits for that fetch's answer.
+TEST_F (CheckSite, ACheckDuringAFetchWaitsForItsAnswer)
+{
+    bundles::make (releases.getChildFile ("Korvel/1.1.0/Korvel.component"), "1.1.0");
+    publish();
+    setAnswer (
+        [this] (const juce::String& path) -> std::optional<Reply>
+        {
+            if (!path.startsWith ("/manifest.json"))
+                return std::nullopt;
+
+            auto reply = Reply::fromFolder (site, path);
+            reply.spreadMs = 800;
+            return reply;
+        });
+
+    hub = std::make_unique<HubComponent>();
+    ASSERT_TRUE (hub->fetching);
+    const auto asked = server->requests().size();
+    hub->checkForUpdates();
+    EXPECT_EQ (hub->statusMessage, checking);
+    ASSERT_TRUE (waitForAnswer());
+
+    EXPECT_EQ (hub->statusMessage, "1 update(s) ready.");
+    EXPECT_LE (server->requests().size(), asked + 1);
 }
 
 // The sidebar's hub line says "up to date" only once a manifest has been accepted: a hub started

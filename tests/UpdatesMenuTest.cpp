@@ -31,15 +31,6 @@ std::vector<Entry> entries (const juce::PopupMenu& menu)
     }
     return out;
 }
-
-void installPlugin (const juce::String& key, const juce::String& version)
-{
-    auto bundle = locations::componentsFolder().getChildFile (key + ".component");
-    bundle.getChildFile ("Contents").createDirectory();
-    bundle.getChildFile ("Contents/Info.plist")
-        .replaceWithText ("<plist><dict><key>CFBundleShortVersionString</key><string>" + version +
-                          "</string></dict></plist>");
-}
 } // namespace
 
 TEST (UpdatesMenu, ItemsAndWhenTheHubItemIsEnabled)
@@ -80,26 +71,19 @@ TEST (UpdatesMenu, ItemsAndWhenTheHubItemIsEnabled)
     EXPECT_EQ (entries (updatesmenu::build (&hub)), expected (false));
 }
 
-TEST (UpdatesMenu, CheckForUpdatesCountsWhatIsKnownNow)
+TEST (UpdatesMenu, CheckForUpdatesWaitsForTheSite)
 {
     TempHome home;
     HubComponent hub;
     settle (hub);
 
-    // Before any manifest the site has not been reached: that is no news of being up to date.
+    // The check waits for its fetch, which finds no site here: that is no news of being up to
+    // date, whatever the last manifest said. (The count against a site: CheckForUpdatesTest.)
+    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.1.0"}}})", "http://127.0.0.1:9");
     updatesmenu::perform (hub, updatesmenu::checkForUpdates);
+    EXPECT_EQ (hub.statusMessage, "Checking for updates...");
+    settle (hub);
     EXPECT_EQ (hub.statusMessage, "Can't reach the download site.");
-    settle (hub);
-
-    installPlugin ("Korvel", "1.0.0"); // out of date
-    installPlugin ("Pellin", "3.1.0"); // up to date
-    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.1.0"}, "Halvern": {"version": "2.0.0"},
-                                      "Pellin": {"version": "3.1.0"}, "DrumWisp": {"version": "9.0"}}})",
-                       "http://127.0.0.1:9");
-
-    updatesmenu::perform (hub, updatesmenu::checkForUpdates);
-    EXPECT_EQ (hub.statusMessage, "2 update(s) ready.");
-    settle (hub);
 
     // Unknown ids and a hub update that isn't ready do nothing.
     hub.setStatusMessage ("unchanged");

@@ -85,11 +85,18 @@ void HubComponent::mergeManifest (const juce::String& body, const juce::String& 
 void HubComponent::checkForUpdates()
 {
     fetchManifest();
+
+    // The answer waits for the site's, which the merge gives, unless another message comes first;
+    // a fetch that could not start leaves only what the hub knows now.
+    if (fetching)
+    {
+        setStatusMessage (installflow::checking());
+        checkAwaitsAnswer = true;
+        return;
+    }
+
     scan();
     sayCheckResult();
-
-    // The answer says it again from what the site gave, unless another message came first.
-    checkAwaitsAnswer = fetching;
 }
 
 void HubComponent::sayCheckResult()
