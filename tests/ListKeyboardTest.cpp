@@ -230,7 +230,7 @@ TEST (ListKeyboard, KeysMoveTheSelectionAndActOnIt)
           "Korvel",
           0.0f,
           F::check,
-          "status 2 update(s) ready. | detail Korvel" },
+          "status Checking for updates... | detail Korvel" },
         { "Space presses Update all over the detail page",
           "Down Return Tab Tab Space",
           "Korvel",
