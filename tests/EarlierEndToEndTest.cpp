@@ -90,6 +90,7 @@ TEST_F (EarlierEndToEnd, GoesBackHoldsThereAndUpdatesOnceAllowed)
     EXPECT_EQ (bundleVersion (au), "1.4.0");
     EXPECT_EQ (item ("Halvern").installedVersion, "2.0.0");
     hub->checkForUpdates();
+    ASSERT_TRUE (runUntil ([&] { return !hub->fetching; }));
     EXPECT_EQ (hub->statusMessage, "Everything is up to date.");
 
     // The hold outlives the hub.

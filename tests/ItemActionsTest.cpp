@@ -99,6 +99,43 @@ TEST_F (HubActions, ShowEntriesRevealTheBundleOrOpenTheLog)
     EXPECT_EQ (hub.statusMessage, "Ready");
 }
 
+// The menu was built while the log was there; what happens when it is chosen is said.
+TEST_F (HubActions, ALogThatCannotBeOpenedIsSaidSo)
+{
+    auto& korvel = withKey ("Korvel");
+    const auto log = HubComponent::logFor (korvel);
+    const auto emptyFolder = home.path().getChildFile ("no-tools");
+    ASSERT_TRUE (emptyFolder.createDirectory());
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+
+    struct Row
+    {
+        const char* name;
+        bool logThere;
+        bool opener;
+    };
+
+    const Row rows[] = {
+        { "the log gone since the menu was built", false, true },
+        { "no opener for it", true, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        hub.setStatusMessage ("Ready");
+        ASSERT_TRUE (row.logThere ? log.create().wasOk() : log.deleteFile());
+        ::setenv ("PATH", (row.opener ? path : emptyFolder.getFullPathName()).toRawUTF8(), 1);
+        hub.moreMenuChosen (korvel, hubui::ItemMenu::showLog);
+        ::setenv ("PATH", path.toRawUTF8(), 1);
+
+        EXPECT_EQ (hub.statusMessage, "Couldn't open the log: " + log.getFullPathName());
+    }
+
+    juce::Thread::sleep (200);
+    EXPECT_EQ (opener.opened(), juce::StringArray());
+}
+
 TEST_F (HubActions, PatchNotesOpensTheDetailPageAndADismissedMenuDoesNothing)
 {
     auto& halvern = withKey ("Halvern");

@@ -67,7 +67,8 @@ void HubComponent::moreMenuChosen (HubItem& item, int id)
             platform::revealFile (drumwisp::savedFile());
             break;
         case hubui::ItemMenu::showLog:
-            platform::openFile (logFor (item));
+            if (!platform::openFile (logFor (item)))
+                setStatusMessage ("Couldn't open the log: " + logFor (item).getFullPathName());
             break;
         case hubui::ItemMenu::patchNotes:
             openDetail (static_cast<int> (&item - items.data()));

@@ -232,6 +232,18 @@ bool startDetached (const juce::StringArray& command)
     return true;
 }
 
+// True when PATH names a folder holding an executable of that name.
+bool onPath (const juce::String& name)
+{
+    for (const auto& folder :
+         juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", ""))
+        if (folder.isNotEmpty() &&
+            ::access (juce::File (folder).getChildFile (name).getFullPathName().toRawUTF8(), X_OK) == 0)
+            return true;
+
+    return false;
+}
+
 int quitPipe[2] = { -1, -1 };
 std::function<void()> quitCall;
 
@@ -281,7 +293,8 @@ bool revealFile (const juce::File& file)
 
 bool openFile (const juce::File& file)
 {
-    if (!file.exists())
+    // setsid starts whatever it is given, so a missing opener would only show once it had failed.
+    if (!file.exists() || !onPath ("xdg-open"))
         return false;
 
     return startDetached ({ "xdg-open", file.getFullPathName() });
