@@ -2,13 +2,17 @@
 #include "support/FakeOpener.h"
 #include "support/HubTestUtils.h"
 #include "support/MouseEvents.h"
+#include "support/RepaintWatch.h"
 #include "support/TempHome.h"
 #include "ui/NotesPanel.h"
 #include "ui/Style.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 // The main view at the keyboard: key presses given to the component painted headless, judged by
 // what the hub did and drew.
@@ -77,7 +81,8 @@ struct Scene
     }
 
     // Presses the keys, painting between them as the window would; true when the last one was
-    // taken. "Mouse" moves the mouse over the empty sidebar; "Notes" opens Korvel's notes panel.
+    // taken. "Mouse" moves the mouse over the empty lower sidebar; "Notes" opens Korvel's notes
+    // panel; "Loop" lets the message loop run what the keys posted.
     bool press (const std::string& names)
     {
         bool taken = false;
@@ -90,6 +95,10 @@ struct Scene
                 hub.mouseMove (mouseAt (hub, 100, 600 + ++mouseMoves));
             else if (word == "Notes")
                 hub.showNotes (hub.items[0]);
+            else if (word == "SearchDown")
+                taken = hub.search.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            else if (word == "Loop")
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
             else
                 taken = hub.keyPressed (keyNamed (word.toStdString()));
 
@@ -129,6 +138,12 @@ struct Scene
 
         if (quits > 0)
             out.add ("quit " + juce::String (quits));
+
+        if (hub.selectedTab != 0)
+            out.add ("tab " + juce::String (hub.selectedTab));
+
+        if (hub.panel != nullptr)
+            out.add ("panel");
 
         return out.joinIntoString (" | ").toStdString();
     }
@@ -198,7 +213,21 @@ TEST (ListKeyboard, KeysMoveTheSelectionAndActOnIt)
           F::updateAll,
           "busy Korvel Halvern | status Updating 2 plugins in the background..." },
         { "Shift-Tab from the list goes back to the search box", "Down Shift-Tab", "none", 0.0f, F::search, "" },
-        { "Tab from Update all goes round to the search box", "Tab Tab Tab", "none", 0.0f, F::search, "" },
+        { "Tab from Update all goes on to the sidebar's first tab", "Tab Tab Tab", "none", 0.0f, F::tabAll, "" },
+        { "Return on a tab shows its list", "Tab Tab Tab Tab Tab Return", "none", 0.0f, F::tabScripts, "tab 2" },
+        { "Space on the Updates tab", "Tab Tab Tab Tab Tab Tab Space", "none", 0.0f, F::tabUpdates, "tab 3" },
+        { "Shift-Tab from the search box goes round to the Audio Units link",
+          "Shift-Tab Shift-Tab",
+          "none",
+          0.0f,
+          F::audioUnits,
+          "" },
+        { "past the link Tab goes round to the search box",
+          "Tab Tab Tab Tab Tab Tab Tab Tab",
+          "none",
+          0.0f,
+          F::search,
+          "" },
         { "command-F goes to the search box and drops the selection", "Down Cmd-f", "none", 0.0f, F::search, "" },
         { "Tab from the search box selects the list's first row", "Cmd-f Tab", "Korvel", 0.0f, F::list, "" },
         { "the mouse hides Update all's focus: Return does nothing",
@@ -219,20 +248,39 @@ TEST (ListKeyboard, KeysMoveTheSelectionAndActOnIt)
           0.0f,
           F::list,
           "detail Korvel" },
-        { "Tab with the notes panel open leaves the header behind it alone",
-          "Notes Tab Tab Return",
+        { "Tab with the notes panel open rests on its close button alone",
+          "Notes Tab Tab",
           "none",
+          0.0f,
+          F::panelClose,
+          "panel" },
+        { "Return on the panel's close button closes it", "Notes Tab Return Loop", "none", 0.0f, F::list, "" },
+        { "Tab over the detail page goes to its back link",
+          "Down Return Tab",
+          "Korvel",
+          0.0f,
+          F::pageBack,
+          "detail Korvel" },
+        { "Return on the page's action button updates the item",
+          "Down Return Tab Tab Return",
+          "Korvel",
+          0.0f,
+          F::pageAction,
+          "busy Korvel | status Updating Korvel... | detail Korvel" },
+        { "Space on the page's back link closes it, the selection shows again",
+          "Down Down Return Tab Space Loop",
+          "Halvern",
           0.0f,
           F::list,
           "" },
-        { "Tab over the detail page skips the list, Return presses the check button",
-          "Down Return Tab Return",
+        { "past the page's buttons Tab reaches the check button, Return presses it",
+          "Down Return Tab Tab Tab Tab Return",
           "Korvel",
           0.0f,
           F::check,
           "status Checking for updates... | detail Korvel" },
         { "Space presses Update all over the detail page",
-          "Down Return Tab Tab Space",
+          "Down Return Tab Tab Tab Tab Tab Space",
           "Korvel",
           0.0f,
           F::updateAll,
@@ -241,8 +289,9 @@ TEST (ListKeyboard, KeysMoveTheSelectionAndActOnIt)
           "Down Return Tab Down",
           "Korvel",
           0.0f,
-          F::check,
+          F::pageBack,
           "detail Korvel" },
+        { "Down in the search box moves into the list", "Cmd-f SearchDown", "Korvel", 0.0f, F::list, "" },
         { "command-Q quits", "Cmd-q", "none", 0.0f, F::list, "quit 1" },
         { "command-W quits as well", "Cmd-w", "none", 0.0f, F::list, "quit 1" },
     };
@@ -321,7 +370,7 @@ TEST (ListKeyboard, SelectionIsDrawnOnlyWhileTheKeyboardDrivesIt)
     const auto untouched = paintHeadless (s.hub);
     const auto hex = [] (const juce::Image& image, int x, int y)
     { return image.getPixelAt (x, y).toDisplayString (false).toStdString(); };
-    const auto edge = hubui::edge.toDisplayString (false).toStdString();
+    const auto edge = hubui::focusRing.toDisplayString (false).toStdString();
     const auto hover = juce::Colour (0xff222224).toDisplayString (false).toStdString();
 
     // Halvern's row spans 188 to 284; its top rule stays, the outline is inside it.
@@ -362,4 +411,84 @@ TEST (ListKeyboard, SelectionIsDrawnOnlyWhileTheKeyboardDrivesIt)
     s.hub.mouseDown (mouseAt (s.hub, 100, 600));
     EXPECT_EQ (paintHeadless (s.hub).getPixelAt (check.getX() - 2, check.getCentreY()),
                untouched.getPixelAt (check.getX() - 2, check.getCentreY()));
+}
+
+namespace
+{
+// The contrast ratio of two colours, as the web content accessibility guidelines define it.
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto channel = [] (juce::uint8 v)
+        {
+            const auto s = static_cast<double> (v) / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+    };
+    const auto la = luminance (a);
+    const auto lb = luminance (b);
+    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+}
+} // namespace
+
+TEST (ListKeyboard, FocusOutlinesStandOutFromWhatTheyFallOn)
+{
+    EXPECT_NEAR (contrast (juce::Colours::white, juce::Colours::black), 21.0, 1e-9);
+    EXPECT_NEAR (contrast (juce::Colour (0xff38383b), juce::Colour (0xff222224)), 1.36, 0.01) << "the old outline";
+
+    struct Row
+    {
+        const char* name;
+        const char* keys;
+    };
+
+    const Row rows[] = {
+        { "a row the mouse left", "Down" },
+        { "a row beneath another", "Down Down Down" },
+        { "the check button", "Tab" },
+        { "Update all", "Tab Tab" },
+        { "the selected tab", "Tab Tab Tab" },
+        { "a tab not selected", "Tab Tab Tab Tab" },
+        { "the Audio Units link", "Shift-Tab Shift-Tab" },
+        { "the detail page's back link", "Down Return Tab" },
+        { "the detail page's action button", "Down Return Tab Tab" },
+        { "the detail page's Open button", "Down Return Tab Tab Tab" },
+        { "the notes panel's close button", "Notes Tab" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        Scene s;
+        s.press (row.keys);
+        const auto focused = frameOf (s.hub);
+
+        // The same window with the keyboard's focus hidden: what the outline falls on.
+        s.hub.mouseMove (mouseAt (s.hub, 100, 700));
+        const auto plain = frameOf (s.hub);
+        int outlined = 0;
+        double weakest = 100.0;
+
+        for (int y = 1; y < focused.getHeight() - 1; ++y)
+            for (int x = 1; x < focused.getWidth() - 1; ++x)
+            {
+                // A line of the outline's colour, where the plain window has none: a glyph's edge that
+                // happens to take the colour is no line.
+                const auto ring = [&] (int px, int py) { return focused.getPixelAt (px, py) == hubui::focusRing; };
+
+                if (!ring (x, y) || plain.getPixelAt (x, y) == hubui::focusRing ||
+                    !((ring (x - 1, y) && ring (x + 1, y)) || (ring (x, y - 1) && ring (x, y + 1))))
+                    continue;
+
+                ++outlined;
+
+                for (const auto& [dx, dy] : { std::pair{ 0, 0 }, { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } })
+                    weakest = std::min (weakest, contrast (hubui::focusRing, plain.getPixelAt (x + dx, y + dy)));
+            }
+
+        EXPECT_GT (outlined, 40) << "no outline drawn";
+        EXPECT_GE (weakest, 3.0);
+    }
 }

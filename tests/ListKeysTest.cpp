@@ -5,23 +5,68 @@
 // What the keyboard asks of the main view, over plain values.
 namespace keys = hubui::listkeys;
 
-TEST (ListKeys, TabGoesRoundSearchListAndTheHeaderButtons)
+TEST (ListKeys, TabGoesRoundWhatIsInSight)
 {
     using F = keys::Focus;
+    keys::Stops list;
+    keys::Stops offer = list;
+    offer.hubUpdate = true;
+    keys::Stops page;
+    page.page = page.pageAction = page.pageOpen = true;
+    keys::Stops bare = page;
+    bare.pageAction = false;
+    keys::Stops panel = page;
+    panel.panel = true;
+
     const struct
     {
+        const char* name;
+        keys::Stops stops;
         F from;
         bool forward;
         F to;
     } cases[] = {
-        { F::search, true, F::list },      { F::list, true, F::check },        { F::check, true, F::updateAll },
-        { F::updateAll, true, F::search }, { F::search, false, F::updateAll }, { F::list, false, F::search },
-        { F::updateAll, false, F::check },
+        { "search to the list", list, F::search, true, F::list },
+        { "the list to the check button", list, F::list, true, F::check },
+        { "Update all to the first tab", list, F::updateAll, true, F::tabAll },
+        { "the last tab to the link", list, F::tabUpdates, true, F::audioUnits },
+        { "the link round to search", list, F::audioUnits, true, F::search },
+        { "the link to the hub line that offers an update", offer, F::audioUnits, true, F::hubUpdate },
+        { "the hub line round to search", offer, F::hubUpdate, true, F::search },
+        { "Shift-Tab from search to the last stop", list, F::search, false, F::audioUnits },
+        { "Shift-Tab from the list to search", list, F::list, false, F::search },
+        { "Shift-Tab from the first tab to Update all", list, F::tabAll, false, F::updateAll },
+        { "the page's back link in the list's place", page, F::search, true, F::pageBack },
+        { "the page's buttons in order", page, F::pageAction, true, F::pageOpen },
+        { "from the page to the header", page, F::pageOpen, true, F::check },
+        { "Shift-Tab from the header into the page", page, F::check, false, F::pageOpen },
+        { "a list under a page just opened goes on to its back link", page, F::list, true, F::pageBack },
+        { "a page without its action button skips it", bare, F::pageBack, true, F::pageOpen },
+        { "the panel's close button is its one stop", panel, F::check, true, F::panelClose },
+        { "and stays so", panel, F::panelClose, false, F::panelClose },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (keys::nextFocus (c.from, c.forward), c.to)
-            << static_cast<int> (c.from) << (c.forward ? " Tab" : " Shift-Tab");
+        EXPECT_EQ (keys::nextFocus (c.from, c.forward, c.stops), c.to) << c.name;
+}
+
+TEST (ListKeys, ShiftF10OpensTheMenu)
+{
+    const struct
+    {
+        juce::KeyPress key;
+        bool opens;
+    } cases[] = {
+        { juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0), true },
+        { juce::KeyPress (juce::KeyPress::F10Key), false },
+        { juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::commandModifier, 0), false },
+        { juce::KeyPress (0xf735), true }, // the Mac's Menu key
+        { juce::KeyPress (0xf735, juce::ModifierKeys::shiftModifier, 0), false },
+        { juce::KeyPress (juce::KeyPress::F9Key, juce::ModifierKeys::shiftModifier, 0), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (keys::opensMenu (c.key), c.opens) << c.key.getTextDescription();
 }
 
 TEST (ListKeys, SelectionMovesThroughTheListedRowsAndHoldsAtTheEnds)

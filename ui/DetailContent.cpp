@@ -48,6 +48,46 @@ DetailContent::DetailContent (
     };
     addAndMakeVisible (actionButton);
     addAndMakeVisible (openButton);
+
+    backButton.setTitle ("Back to all plugins");
+    backButton.setExplicitFocusOrder (1);
+    headParts.setExplicitFocusOrder (2);
+    actionButton.setExplicitFocusOrder (3);
+    openButton.setExplicitFocusOrder (4);
+    bodyParts.setExplicitFocusOrder (5);
+
+    titlePart.setTexts (title, subtitle, {});
+    aboutPart.setTexts ("About", info.description, {});
+    featuresPart.setTexts ("Features", info.features.joinIntoString ("\n"), {});
+    headParts.addAndMakeVisible (titlePart);
+    headParts.addAndMakeVisible (statePart);
+    bodyParts.addAndMakeVisible (aboutPart);
+    bodyParts.addAndMakeVisible (featuresPart);
+    addAndMakeVisible (headParts);
+    addAndMakeVisible (bodyParts);
+}
+
+void DetailContent::layOutParts()
+{
+    const auto w = getWidth();
+    headParts.setBounds (getLocalBounds());
+    bodyParts.setBounds (getLocalBounds());
+    titlePart.setBounds (32, headerY, std::max (w - 300, 0), 54);
+    statePart.setBounds (w - 332, headerY + 46, 300, 34);
+    aboutPart.setBounds (32, aboutY, std::max (w - 64, 0), aboutHeight + 32);
+    featuresPart.setBounds (32, featuresY, std::max (w - 64, 0), 34 + 24 * info.features.size());
+}
+
+void DetailContent::showKeyFocus (const juce::Button* button)
+{
+    if (button == keyFocusButton)
+        return;
+
+    const auto outline = [] (const juce::Button* b)
+    { return b != nullptr ? b->getBounds().expanded (3) : juce::Rectangle<int>(); };
+    repaint (outline (keyFocusButton));
+    keyFocusButton = button;
+    repaint (outline (keyFocusButton));
 }
 
 void DetailContent::showNotes (const juce::String& installedVersion)
@@ -74,6 +114,7 @@ void DetailContent::setState (const juce::String& versionLineIn,
     versionLine = versionLineIn;
     stateText = stateTextIn;
     stateColour = stateColourIn;
+    statePart.setTexts (stateText, versionLine, {});
 
     styleButton (actionButton, red, actionLabel);
     styleButton (openButton, palette::btnBg, openLabel);
@@ -165,5 +206,11 @@ void DetailContent::paint (juce::Graphics& g)
     }
 
     paintHeading (g, "PATCH NOTES", notesY);
+
+    if (keyFocusButton != nullptr && keyFocusButton->isVisible())
+    {
+        g.setColour (focusRing);
+        g.drawRect (keyFocusButton->getBounds().expanded (2), 1);
+    }
 }
 } // namespace hubui

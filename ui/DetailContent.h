@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AccessiblePart.h"
 #include "ui/NotesView.h"
 #include "ui/PluginInfo.h"
 
@@ -29,6 +30,14 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    // Places the title, the state and the copy in the accessibility tree where they are drawn;
+    // the page calls it once it has laid the content out.
+    void layOutParts();
+
+    // The button the keyboard's focus rests on, outlined; nullptr for none.
+    void showKeyFocus (const juce::Button* button);
+    const juce::Button* keyFocusButton = nullptr;
+
     std::function<void()> onBack;
     std::function<void()> onAction;
     std::function<void()> onOpen;
@@ -53,6 +62,15 @@ public:
     int aboutHeight = 0;
     int featuresY = 0;
     int notesY = 0;
+
+    // In the order the eye reads the page: the back link, the title and state, the buttons, the
+    // copy, the patch notes.
+    AccessiblePart headParts{ juce::AccessibilityRole::ignored };
+    AccessiblePart titlePart;
+    AccessiblePart statePart;
+    AccessiblePart bodyParts{ juce::AccessibilityRole::ignored };
+    AccessiblePart aboutPart;
+    AccessiblePart featuresPart;
 
 private:
     void showNotes (const juce::String& installedVersion);

@@ -83,6 +83,7 @@ void DetailPage::resized()
     c.notesView->setBounds (32, c.notesY + 34, notesWidth, notesHeight);
 
     c.setBounds (c.getX(), c.getY(), std::max (w, 0), c.notesY + 34 + notesHeight + 40);
+    c.layOutParts();
     c.repaint();
 }
 } // namespace hubui

@@ -7,13 +7,72 @@
 
 namespace hubui::listkeys
 {
-Focus nextFocus (Focus current, bool forward, bool listCovered)
+bool isStop (Focus focus, const Stops& stops)
 {
-    constexpr Focus order[] = { Focus::search, Focus::list, Focus::check, Focus::updateAll };
-    constexpr int count = 4;
-    const auto at = static_cast<int> (std::find (std::begin (order), std::end (order), current) - std::begin (order));
-    const auto next = order[(at + (forward ? 1 : count - 1)) % count];
-    return next == Focus::list && listCovered ? nextFocus (next, forward, false) : next;
+    if (stops.panel)
+        return focus == Focus::panelClose;
+
+    switch (focus)
+    {
+        case Focus::list:
+            return !stops.page;
+        case Focus::pageBack:
+            return stops.page;
+        case Focus::pageAction:
+            return stops.page && stops.pageAction;
+        case Focus::pageOpen:
+            return stops.page && stops.pageOpen;
+        case Focus::hubUpdate:
+            return stops.hubUpdate;
+        case Focus::panelClose:
+            return false;
+        case Focus::search:
+        case Focus::check:
+        case Focus::updateAll:
+        case Focus::tabAll:
+        case Focus::tabPlugins:
+        case Focus::tabScripts:
+        case Focus::tabUpdates:
+        case Focus::audioUnits:
+            return true;
+    }
+
+    return false;
+}
+
+Focus nextFocus (Focus current, bool forward, const Stops& stops)
+{
+    constexpr int count = static_cast<int> (Focus::panelClose) + 1;
+    auto at = static_cast<int> (current);
+
+    for (int step = 0; step < count; ++step)
+    {
+        at = (at + (forward ? 1 : count - 1)) % count;
+
+        if (isStop (static_cast<Focus> (at), stops))
+            return static_cast<Focus> (at);
+    }
+
+    return current;
+}
+
+int tabOf (Focus focus)
+{
+    const auto at = static_cast<int> (focus) - static_cast<int> (Focus::tabAll);
+    return at >= 0 && at < 4 ? at : -1;
+}
+
+bool opensMenu (const juce::KeyPress& key)
+{
+    // The framework names no Menu key: the Mac passes its function-key character on as the key
+    // code (NSMenuFunctionKey); the X11 layer drops the key before it reaches a component.
+    constexpr int menuKeyMac = 0xf735;
+    const auto mods = key.getModifiers().withoutMouseButtons();
+
+    if (key.getKeyCode() == juce::KeyPress::F10Key)
+        return mods == juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+
+    return key.getKeyCode() == menuKeyMac && !mods.isAnyModifierKeyDown();
 }
 
 int selectionAfter (const std::vector<int>& rows, int selected, int step)

@@ -14,13 +14,39 @@ enum class Focus
 {
     search,
     list,
+    pageBack, // the detail page's own buttons, in the list's place while it is open
+    pageAction,
+    pageOpen,
     check,
-    updateAll
+    updateAll,
+    tabAll, // the sidebar's tabs, in their order
+    tabPlugins,
+    tabScripts,
+    tabUpdates,
+    audioUnits,
+    hubUpdate, // the hub line, while it offers the hub's update
+    panelClose
 };
 
-// The next stop of Tab (forward) or Shift-Tab, wrapping round; the list is skipped while the
-// detail page covers it.
-Focus nextFocus (Focus current, bool forward, bool listCovered = false);
+// What can take the focus besides the search box, the header's buttons, the tabs and the link.
+struct Stops
+{
+    bool panel = false;      // the panel covers everything else; its close button is the one stop
+    bool page = false;       // the detail page covers the list
+    bool pageAction = false; // the page shows its action button
+    bool pageOpen = false;   // and its Open button
+    bool hubUpdate = false;  // the hub line can be clicked
+};
+
+// The next stop of Tab (forward) or Shift-Tab, wrapping round, among those the stops allow. A
+// focus that is not a stop now (the list under a page just opened) moves on from its place.
+Focus nextFocus (Focus current, bool forward, const Stops& stops = {});
+
+// The focus can rest there now.
+bool isStop (Focus focus, const Stops& stops);
+
+// The sidebar's tab a focus rests on, or -1.
+int tabOf (Focus focus);
 
 // The catalogue position the list's keyboard selection lands on after Up (step -1) or Down
 // (step 1). rows are the listed positions in list order. A selection that is not listed starts
@@ -56,6 +82,9 @@ Shortcut shortcutFor (const juce::KeyPress& key);
 
 // The key a shortcut is shown with in the menus.
 juce::KeyPress keyFor (Shortcut shortcut);
+
+// Shift-F10 and the Menu key open the selected row's "···" menu.
+bool opensMenu (const juce::KeyPress& key);
 
 // Space runs the row's primary button, Install or Update, only while the row shows one.
 bool spaceRunsPrimary (const HubItem& item);

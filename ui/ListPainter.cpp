@@ -45,7 +45,7 @@ void paintHeader (juce::Graphics& g, const hubui::ListScene& scene, int updates,
     if (scene.focusButton == 100 || scene.focusButton == 101)
     {
         const auto focused = scene.focusButton == 100 ? bar.check : bar.updateAll;
-        g.setColour (hubui::edge);
+        g.setColour (hubui::focusRing);
         g.drawRect (focused.expanded (2), 1);
     }
 }
@@ -154,6 +154,11 @@ hubui::ListFrame hubui::paintList (juce::Graphics& g, const ListScene& scene)
     side.counts[3] = offeredCount (items);
 
     side.hubLine = hubLine (scene.hub, scene.runningVersion);
+
+    side.focusSide = scene.focusSide;
+
+    for (int k = 0; k < 4; ++k)
+        frame.counts[k] = side.counts[k];
 
     paintHeader (g, scene, side.counts[3], frame);
     paintSidebar (g, side, frame.sideHits);

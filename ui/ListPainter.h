@@ -23,6 +23,7 @@ struct ListScene
     int hoverSide = -1;
     int keyRow = -1;      // the keyboard selection, a catalogue position; -1 none
     int focusButton = -1; // 100 or 101 while Tab rests on a header button
+    int focusSide = -1;   // the sidebar entry Tab rests on: a tab 0 to 3, the link 11, the hub line 30
     float scroll = 0.0f;
     bool manifestOk = false;
     HubUpdateState hub;
@@ -41,6 +42,7 @@ struct ListFrame
     juce::Rectangle<int> searchBounds;
     int contentHeight = 0;
     float scroll = 0.0f;
+    int counts[4] = {}; // the sidebar's: all, plugins, scripts, updates
 };
 
 ListFrame paintList (juce::Graphics& g, const ListScene& scene);

@@ -27,8 +27,9 @@ bool ListSceneKey::operator== (const ListSceneKey& other) const
     return width == other.width && height == other.height && items == other.items && rows == other.rows &&
            selectedTab == other.selectedTab && hoverRow == other.hoverRow && hoverButton == other.hoverButton &&
            hoverSide == other.hoverSide && keyRow == other.keyRow && focusButton == other.focusButton &&
-           scroll == other.scroll && manifestOk == other.manifestOk && sameHubState (hub, other.hub) &&
-           runningVersion == other.runningVersion && statusMessage == other.statusMessage;
+           focusSide == other.focusSide && scroll == other.scroll && manifestOk == other.manifestOk &&
+           sameHubState (hub, other.hub) && runningVersion == other.runningVersion &&
+           statusMessage == other.statusMessage;
 }
 
 ListSceneKey keyOf (const ListScene& scene)
@@ -74,6 +75,7 @@ ListSceneKey keyOf (const ListScene& scene)
     key.hoverSide = scene.hoverSide;
     key.keyRow = scene.keyRow;
     key.focusButton = scene.focusButton;
+    key.focusSide = scene.focusSide;
     key.scroll = scene.scroll;
     key.manifestOk = scene.manifestOk;
     key.hub = scene.hub;

@@ -35,6 +35,7 @@ struct ListSceneKey
     int hoverSide = -1;
     int keyRow = -1;
     int focusButton = -1;
+    int focusSide = -1;
     float scroll = 0.0f;
     bool manifestOk = false;
     HubUpdateState hub;

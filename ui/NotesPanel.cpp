@@ -19,6 +19,10 @@ NotesPanel::NotesPanel (const juce::String& titleIn,
     viewport.setScrollBarThickness (8);
     viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, palette::thumb);
     addAndMakeVisible (viewport);
+
+    statusPart.setTexts (statusLine, {}, {});
+    statusParts.addAndMakeVisible (statusPart);
+    addAndMakeVisible (statusParts);
 }
 
 juce::String NotesPanel::statusLineFor (const juce::String& installedVersion, const juce::String& remoteVersion)
@@ -54,6 +58,9 @@ void NotesPanel::layout()
 {
     const auto c = cardBounds();
     const auto width = std::max (c.getWidth() - 56, 0);
+    statusParts.setBounds (c);
+    statusPart.setBounds (28, 72, width, 18);
+    statusPart.setVisible (statusLine.isNotEmpty());
     viewport.setBounds (c.getX() + 28, c.getY() + 102, width, std::max (c.getHeight() - 130, 0));
 
     const auto notesWidth = std::max (width - 12, 0);

@@ -21,6 +21,8 @@ public:
     void paintContent (juce::Graphics& g) override;
     void layout() override;
 
+    AccessiblePart statusParts{ juce::AccessibilityRole::ignored };
+    AccessiblePart statusPart;
     NotesView notesView;
     juce::Viewport viewport;
     juce::String statusLine;

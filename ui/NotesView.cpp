@@ -42,6 +42,51 @@ NotesView::NotesView (std::vector<NoteVersion> versionsIn, juce::String installe
 {
     if (!expanded.empty())
         expanded.front() = true;
+
+    setTitle ("Patch notes");
+    setFocusContainerType (FocusContainerType::focusContainer);
+    addAndMakeVisible (parts);
+
+    for (size_t i = 0; i < versions.size(); ++i)
+    {
+        auto part = std::make_unique<AccessiblePart> (juce::AccessibilityRole::button);
+        const auto& v = versions[i];
+        auto title = "Version " + v.version;
+
+        if (v.label.isNotEmpty())
+            title << ", " << v.label;
+
+        if (isNew (v))
+            title << ", new";
+
+        part->onPress = [this, i] { toggle (i); };
+        part->onToggle = part->onPress;
+        part->setTexts (title, v.changes.joinIntoString ("\n"), {});
+        part->setExpanded (expanded[i]);
+        parts.addAndMakeVisible (*part);
+        versionParts.push_back (std::move (part));
+    }
+}
+
+std::unique_ptr<juce::AccessibilityHandler> NotesView::createAccessibilityHandler()
+{
+    // Read on a page scrolled to its top as well, where the notes lie below the window's edge.
+    struct Handler final : juce::AccessibilityHandler
+    {
+        explicit Handler (NotesView& view) : juce::AccessibilityHandler (view, juce::AccessibilityRole::group) {}
+
+        juce::AccessibleState getCurrentState() const override
+        {
+            return juce::AccessibilityHandler::getCurrentState().withAccessibleOffscreen();
+        }
+    };
+
+    return std::make_unique<Handler> (*this);
+}
+
+void NotesView::resized()
+{
+    parts.setBounds (getLocalBounds());
 }
 
 juce::String NotesView::shownChange (const juce::String& change)
@@ -113,6 +158,9 @@ int NotesView::layoutHeight (int width)
         y += changeRows (i, width).tops.back() + versionGap;
     }
 
+    for (size_t i = 0; i < versionParts.size() && i < headerBounds.size(); ++i)
+        versionParts[i]->setBounds (headerBounds[i]);
+
     return std::max (y, headerHeight);
 }
 
@@ -157,11 +205,19 @@ void NotesView::mouseDown (const juce::MouseEvent& e)
 {
     const auto index = headerAt (e.getPosition());
 
-    if (index < 0 || static_cast<size_t> (index) >= expanded.size())
+    if (index >= 0)
+        toggle (static_cast<size_t> (index));
+}
+
+void NotesView::toggle (size_t i)
+{
+    if (i >= expanded.size())
         return;
 
-    const auto i = static_cast<size_t> (index);
     expanded[i] = !expanded[i];
+
+    if (i < versionParts.size())
+        versionParts[i]->setExpanded (expanded[i]);
 
     setBounds (getX(), getY(), getWidth(), layoutHeight (getWidth()));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logic/NotesParser.h"
+#include "ui/AccessiblePart.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,6 +34,12 @@ public:
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Opens or closes a version's change list, as a click on its header does.
+    void toggle (size_t index);
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     std::function<void()> onHeightChanged;
     std::vector<NoteVersion> versions;
@@ -40,6 +47,11 @@ public:
     std::vector<bool> expanded;
     std::vector<juce::Rectangle<int>> headerBounds;
     int hoverIndex = -1;
+
+    // Each version's header in the accessibility tree: its version and label, its changes, open
+    // or closed; they lie in a layer that paints nothing.
+    AccessiblePart parts{ juce::AccessibilityRole::ignored };
+    std::vector<std::unique_ptr<AccessiblePart>> versionParts;
 
 private:
     // An open version's change lines: each one's one-line width, measured once (the view is

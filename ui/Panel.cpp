@@ -10,6 +10,9 @@ Panel::Panel (juce::String titleIn, int width, int height)
     : title (std::move (titleIn)), panelWidth (width), panelHeight (height)
 {
     closeButton.setButtonText (juce::String::fromUTF8 ("\xc3\x97"));
+    closeButton.setTitle ("Close");
+    setTitle (title);
+    setFocusContainerType (FocusContainerType::focusContainer);
     closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     closeButton.setColour (juce::TextButton::textColourOffId, text2);
     closeButton.onClick = [this]
@@ -58,6 +61,29 @@ void Panel::paint (juce::Graphics& g)
                 true);
 
     paintContent (g);
+
+    if (keyFocusButton != nullptr && keyFocusButton->isVisible())
+    {
+        g.setColour (focusRing);
+        g.drawRect (keyFocusButton->getBounds().expanded (2), 1);
+    }
+}
+
+void Panel::showKeyFocus (const juce::Button* button)
+{
+    if (button == keyFocusButton)
+        return;
+
+    const auto outline = [] (const juce::Button* b)
+    { return b != nullptr ? b->getBounds().expanded (3) : juce::Rectangle<int>(); };
+    repaint (outline (keyFocusButton));
+    keyFocusButton = button;
+    repaint (outline (keyFocusButton));
+}
+
+std::unique_ptr<juce::AccessibilityHandler> Panel::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::dialogWindow);
 }
 
 void Panel::resized()

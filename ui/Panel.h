@@ -25,6 +25,12 @@ public:
     virtual void paintContent (juce::Graphics&) {}
     virtual void layout() {}
 
+    // The button the keyboard's focus rests on, outlined; nullptr for none.
+    void showKeyFocus (const juce::Button* button);
+    const juce::Button* keyFocusButton = nullptr;
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     std::function<void()> onClose;
     juce::String title;
     int panelWidth = 0;

@@ -110,7 +110,7 @@ void hubui::paintRow (juce::Graphics& g, const RowScene& row, std::vector<RowHit
 
     if (selected)
     {
-        g.setColour (hubui::edge);
+        g.setColour (hubui::focusRing);
         g.drawRect (b.row.withTrimmedTop (1), 1); // below the row's top rule, above the next one's
     }
 }

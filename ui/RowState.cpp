@@ -50,6 +50,12 @@ hubui::RowStatus hubui::rowStatus (const HubItem& item, bool manifestOk)
     return { "Offline", palette::text3, "Can't reach the download site" };
 }
 
+juce::String hubui::spokenState (const HubItem& item, bool manifestOk)
+{
+    const auto status = rowStatus (item, manifestOk).status;
+    return status == "Update available" ? status + ": " + item.remoteVersion : status;
+}
+
 juce::String hubui::versionText (const HubItem& item)
 {
     if (isScript (item))

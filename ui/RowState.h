@@ -20,6 +20,9 @@ struct RowStatus
 // listed yet from a site that could not be reached.
 RowStatus rowStatus (const HubItem& item, bool manifestOk);
 
+// The state as a screen reader says it: the state word, and the version an update brings.
+juce::String spokenState (const HubItem& item, bool manifestOk);
+
 juce::String versionText (const HubItem& item);
 juce::String readyText (const HubItem& item); // empty when there is no update
 juce::String kindCaption (const HubItem& item);

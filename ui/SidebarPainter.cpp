@@ -10,6 +10,14 @@ const juce::Colour selectedFill{ 0xff2c2c2e };
 const juce::Colour entryText{ 0xffa8a39b };
 const juce::Colour quiet{ 0xff7a766f };
 
+// The keyboard's focus on an entry: a rounded outline just inside its area, clear of the
+// entries above and below.
+void focusOutline (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    g.setColour (hubui::focusRing);
+    g.drawRoundedRectangle (area.toFloat().reduced (0.5f), 6.0f, 1.0f);
+}
+
 void heading (juce::Graphics& g, const juce::String& words, int y)
 {
     hubui::textLine (g, words, juce::Rectangle<int> (20, y, 160, 16), ui (11.0f, true), palette::text3);
@@ -48,6 +56,9 @@ void paintTabs (juce::Graphics& g,
                          ui (13.0f, false),
                          k == 3 && count > 0 ? palette::red : quiet,
                          juce::Justification::centredRight);
+
+        if (k == scene.focusSide)
+            focusOutline (g, area);
 
         sideHits.emplace_back (area, k);
     }
@@ -89,7 +100,12 @@ void paintHubSection (juce::Graphics& g,
     }
 
     if (line.clickable)
+    {
+        if (scene.focusSide == 30)
+            focusOutline (g, area);
+
         sideHits.emplace_back (area, 30);
+    }
 }
 
 void paintMakersMark (juce::Graphics& g, int height)
@@ -136,6 +152,9 @@ void hubui::paintSidebar (juce::Graphics& g,
         entryBackground (g, folder, hoverFill);
 
     hubui::textLine (g, "Audio Units", juce::Rectangle<int> (20, 252, 160, 28), ui (13.0f, false), entryText);
+    if (scene.focusSide == 11)
+        focusOutline (g, folder);
+
     sideHits.emplace_back (folder, 11);
 
     paintHubSection (g, scene, sideHits);

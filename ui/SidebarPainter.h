@@ -12,6 +12,7 @@ struct SidebarScene
     int height = 0;
     int selectedTab = 0;
     int hoverSide = -1;
+    int focusSide = -1; // the entry the keyboard's focus rests on, by its id
     int counts[4] = {}; // all, plugins, scripts, updates
     HubLine hubLine;
 };

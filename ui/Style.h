@@ -35,6 +35,9 @@ inline const juce::Colour text2{ 0xff9a958d };
 inline const juce::Colour text3{ 0xff6f6b65 };
 inline const juce::Colour red{ 0xffd9452b };
 
+// The keyboard's focus and selection outlines: 3:1 and more against every fill they fall on.
+inline const juce::Colour focusRing{ 0xffb0aba3 };
+
 juce::Font ui (float size, bool bold);
 } // namespace hubui
 

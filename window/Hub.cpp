@@ -1,5 +1,7 @@
 #include "window/Hub.h"
 
+#include "window/HubParts.h"
+
 #include "logic/Catalogue.h"
 #include "logic/HubUpdate.h"
 #include "logic/LocalScan.h"
@@ -20,6 +22,7 @@ HubComponent::HubComponent (bool runsTranslocated) : translocated (runsTransloca
     items = makeCatalogue();
     settings = usersettings::read (locations::settingsFile());
     setUpSearchBox();
+    setUpAccessibleParts();
     // The hub holds the focus that leaves the search box: a click elsewhere, a closed page.
     setWantsKeyboardFocus (true);
     runner.onProgress = [this] (int index, int percent) { buildProgress (index, percent); };
@@ -43,12 +46,13 @@ void HubComponent::setUpSearchBox()
     search.setFont (ui (12.5f, false));
     search.setColour (juce::TextEditor::backgroundColourId, palette::inset);
     search.setColour (juce::TextEditor::outlineColourId, palette::insetEdge);
-    search.setColour (juce::TextEditor::focusedOutlineColourId, palette::thumb);
+    search.setColour (juce::TextEditor::focusedOutlineColourId, hubui::focusRing);
     search.setColour (juce::TextEditor::textColourId, palette::text);
     search.setColour (juce::CaretComponent::caretColourId, palette::red);
     search.setIndents (10, 7);
     // Escape and Return go on to the hub, which decides what they close or open.
     search.setEscapeAndReturnKeysConsumed (false);
+    search.onDown = [this] { moveFocus (hubui::listkeys::Focus::list); };
     search.onTextChange = [this]
     {
         closeDetail();
@@ -65,6 +69,7 @@ void HubComponent::paint (juce::Graphics& g)
     scene.hasNotes = hubui::notesAnswers (key, items);
 
     auto frame = hubui::paintList (g, scene);
+    syncAccessibleParts (scene, frame);
     hits = std::move (frame.hits);
     sideHits = std::move (frame.sideHits);
     checkRect = frame.checkRect;
@@ -101,6 +106,11 @@ hubui::ListScene HubComponent::listScene()
                         : keyFocus == hubui::listkeys::Focus::check     ? 100
                         : keyFocus == hubui::listkeys::Focus::updateAll ? 101
                                                                         : -1;
+    scene.focusSide = !keyDriven                                       ? -1
+                      : hubui::listkeys::tabOf (keyFocus) >= 0         ? hubui::listkeys::tabOf (keyFocus)
+                      : keyFocus == hubui::listkeys::Focus::audioUnits ? 11
+                      : keyFocus == hubui::listkeys::Focus::hubUpdate  ? 30
+                                                                       : -1;
     scene.scroll = scroll;
     scene.manifestOk = manifestOk;
     scene.hub = { hubUpdating,      hubProgress,  hubUpdateFailed, hubNewerOnSite(),
@@ -130,6 +140,8 @@ void HubComponent::resized()
 
     if (detailPage != nullptr)
         detailPage->setBounds (200, 52, getWidth() - 200, getHeight() - 80);
+
+    layOutAccessibleGroups();
 }
 
 void HubComponent::scan()
@@ -156,6 +168,7 @@ void HubComponent::setStatusMessage (const juce::String& message)
     checkAwaitsAnswer = false;
     statusMessage = message;
     repaint();
+    announce (message);
 }
 
 juce::File HubComponent::appFile (const HubItem& item)

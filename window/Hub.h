@@ -11,6 +11,7 @@
 #include "ui/ListPainter.h"
 #include "ui/ListSceneKey.h"
 #include "ui/MouseFrame.h"
+#include "ui/SearchBox.h"
 #include "window/OneShotTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,6 +22,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+struct HubParts;
 
 namespace hubui
 {
@@ -181,7 +184,7 @@ public:
 
     // The user's choices and the marks kept between runs, read once at the start.
     UserSettings settings;
-    juce::TextEditor search;
+    hubui::SearchBox search;
     BuildRunner runner;
     juce::String statusMessage{ "Ready" };
     std::unique_ptr<hubui::Panel> panel;
@@ -212,6 +215,23 @@ public:
     // What the quit shortcuts do; unset, the application quits as the system's quit does.
     std::function<void()> onQuit;
 
+    // A sidebar tab's click: shows its list and closes a detail page.
+    void selectTab (int tab);
+
+    // A row button's click, by its action: 0 Open, 1 Install or Update, 2 the "···" menu, 3 Copy
+    // script, 4 What's new.
+    void pressRowButton (int index, int action);
+
+    // The row's "···" menu, at its button; false when the row is not listed.
+    bool showRowMenu (int index);
+
+    // Each status line, as it is announced to screen readers.
+    std::function<void (const juce::String&)> onAnnouncement;
+
+    // The painted parts, as the accessibility tree holds them.
+    std::unique_ptr<HubParts> parts;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
 private:
     void timerCallback() override;
 
@@ -236,6 +256,16 @@ private:
     void moveKeySelection (int step);
     bool activateKeyFocus (bool space);
     void stopKeyDriving();
+    hubui::listkeys::Stops focusStops() const;
+    void showCoverFocus();
+    juce::Button* focusedChildButton() const;
+
+    void setUpAccessibleParts();
+    void layOutAccessibleGroups();
+    void showAccessibleGroups();
+    void syncAccessibleParts (const hubui::ListScene& scene, const hubui::ListFrame& frame);
+    void tellAccessibilityFocus();
+    void announce (const juce::String& words);
 
     // Where the last mouse move was, on the screen.
     juce::Point<int> lastMouse{ -1, -1 };

@@ -1,5 +1,6 @@
 #include "window/Hub.h"
 
+#include "ui/DetailPage.h"
 #include "ui/ListLayout.h"
 #include "ui/Panel.h"
 #include "ui/VisibleRows.h"
@@ -50,41 +51,35 @@ bool HubComponent::keyPressed (const juce::KeyPress& key)
 
     if (key.isKeyCode (juce::KeyPress::tabKey) && !key.getModifiers().isCommandDown())
     {
-        // The panel covers the whole window: nothing behind it takes the focus.
-        if (panel != nullptr)
-            return true;
-
         const auto from = search.hasKeyboardFocus (true) ? keys::Focus::search : keyFocus;
-        moveFocus (keys::nextFocus (from, !key.getModifiers().isShiftDown(), detailPage != nullptr));
+        moveFocus (keys::nextFocus (from, !key.getModifiers().isShiftDown(), focusStops()));
         return true;
     }
 
-    // The rest is not for the text being typed nor for what covers the whole window. Keys come
-    // here from the hub itself or on their way up from a child.
-    if (search.hasKeyboardFocus (true) || panel != nullptr)
+    // The rest is not for the text being typed. Keys come here from the hub itself or on their
+    // way up from a child.
+    if (search.hasKeyboardFocus (true))
         return false;
-
-    // The header's buttons stay in sight over the detail page; the list does not.
-    const bool onHeader = keyFocus == keys::Focus::check || keyFocus == keys::Focus::updateAll;
-
-    if (detailPage != nullptr && !onHeader)
-        return false;
-
-    if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
-    {
-        if (detailPage != nullptr)
-            return false;
-
-        keyFocus = keys::Focus::list;
-        moveKeySelection (key.isKeyCode (juce::KeyPress::upKey) ? -1 : 1);
-        return true;
-    }
 
     if (key.isKeyCode (juce::KeyPress::returnKey))
         return activateKeyFocus (false);
 
     if (key.isKeyCode (juce::KeyPress::spaceKey))
         return activateKeyFocus (true);
+
+    // The list's own keys, while nothing covers it.
+    if (panel != nullptr || detailPage != nullptr)
+        return false;
+
+    if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
+    {
+        keyFocus = keys::Focus::list;
+        moveKeySelection (key.isKeyCode (juce::KeyPress::upKey) ? -1 : 1);
+        return true;
+    }
+
+    if (keys::opensMenu (key))
+        return keyDriven && keyFocus == keys::Focus::list && showRowMenu (keyRow);
 
     return false;
 }
@@ -119,6 +114,7 @@ void HubComponent::moveFocus (keys::Focus to)
     keyDriven = true;
     hoverRow = -1;
     hoverButton = -1;
+    showCoverFocus();
 
     if (to == keys::Focus::list)
     {
@@ -132,6 +128,7 @@ void HubComponent::moveFocus (keys::Focus to)
     }
 
     repaint();
+    tellAccessibilityFocus();
 }
 
 void HubComponent::moveKeySelection (int step)
@@ -153,13 +150,74 @@ void HubComponent::moveKeySelection (int step)
     }
 
     repaint();
+    tellAccessibilityFocus();
+}
+
+keys::Stops HubComponent::focusStops() const
+{
+    keys::Stops stops;
+    stops.panel = panel != nullptr;
+    stops.page = detailPage != nullptr;
+
+    if (detailPage != nullptr)
+    {
+        stops.pageAction = detailPage->content->actionButton.isVisible();
+        stops.pageOpen = detailPage->content->openButton.isVisible();
+    }
+
+    stops.hubUpdate = std::any_of (sideHits.begin(), sideHits.end(), [] (const auto& hit) { return hit.second == 30; });
+    return stops;
+}
+
+juce::Button* HubComponent::focusedChildButton() const
+{
+    if (!keyDriven)
+        return nullptr;
+
+    if (keyFocus == keys::Focus::panelClose && panel != nullptr)
+        return &panel->closeButton;
+
+    if (detailPage == nullptr)
+        return nullptr;
+
+    auto& content = *detailPage->content;
+
+    if (keyFocus == keys::Focus::pageBack)
+        return &content.backButton;
+
+    if (keyFocus == keys::Focus::pageAction)
+        return &content.actionButton;
+
+    if (keyFocus == keys::Focus::pageOpen)
+        return &content.openButton;
+
+    return nullptr;
+}
+
+void HubComponent::showCoverFocus()
+{
+    // The page and the panel draw the outline round their own buttons.
+    const auto* focused = focusedChildButton();
+
+    if (detailPage != nullptr)
+        detailPage->content->showKeyFocus (focused);
+
+    if (panel != nullptr)
+        panel->showKeyFocus (focused);
 }
 
 bool HubComponent::activateKeyFocus (bool space)
 {
-    // A focus the mouse has hidden acts on nothing until a key shows it again.
-    if (!keyDriven)
+    // A focus the mouse has hidden acts on nothing until a key shows it again, and one that
+    // something now covers acts on nothing at all.
+    if (!keyDriven || !keys::isStop (keyFocus, focusStops()))
         return false;
+
+    if (const auto tab = keys::tabOf (keyFocus); tab >= 0)
+    {
+        selectTab (tab);
+        return true;
+    }
 
     switch (keyFocus)
     {
@@ -169,7 +227,25 @@ bool HubComponent::activateKeyFocus (bool space)
         case keys::Focus::updateAll:
             updateAll();
             return true;
+        case keys::Focus::audioUnits:
+            showPluginFolder();
+            return true;
+        case keys::Focus::hubUpdate:
+            startHubUpdate();
+            return true;
+        case keys::Focus::pageBack:
+        case keys::Focus::pageAction:
+        case keys::Focus::pageOpen:
+        case keys::Focus::panelClose:
+            // What the button's click does, at once.
+            if (auto* button = focusedChildButton(); button != nullptr && button->onClick != nullptr)
+                button->onClick();
+            return true;
         case keys::Focus::search:
+        case keys::Focus::tabAll:
+        case keys::Focus::tabPlugins:
+        case keys::Focus::tabScripts:
+        case keys::Focus::tabUpdates:
             return false;
         case keys::Focus::list:
             break;
@@ -197,5 +273,6 @@ void HubComponent::stopKeyDriving()
 
     keyDriven = false;
     keyRow = -1;
+    showCoverFocus();
     repaint();
 }

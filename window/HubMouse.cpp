@@ -4,8 +4,13 @@
 #include "platform/Platform.h"
 #include "ui/ListClick.h"
 #include "ui/ListHover.h"
+#include "ui/ListLayout.h"
 #include "ui/ListWheel.h"
+#include "ui/RowLayout.h"
+#include "ui/RowState.h"
 #include "ui/VisibleRows.h"
+
+#include <algorithm>
 
 hubui::MouseFrame HubComponent::mouseFrame()
 {
@@ -96,11 +101,7 @@ void HubComponent::mouseDown (const juce::MouseEvent& e)
             updateAll();
             break;
         case Kind::tab:
-            // The offset stays; the next paint pulls it back if the new list is shorter.
-            selectedTab = click.tab;
-            if (detailPage != nullptr)
-                closeDetail();
-            repaint();
+            selectTab (click.tab);
             break;
         case Kind::folderLink:
             showPluginFolder();
@@ -109,34 +110,8 @@ void HubComponent::mouseDown (const juce::MouseEvent& e)
             startHubUpdate();
             break;
         case Kind::rowButton:
-        {
-            if (!juce::isPositiveAndBelow (click.hit.index, static_cast<int> (items.size())))
-                break;
-
-            auto& item = items[static_cast<size_t> (click.hit.index)];
-
-            switch (click.hit.action)
-            {
-                case 0:
-                    openItem (item);
-                    break;
-                case 1:
-                    updateItem (item);
-                    break;
-                case 2:
-                    showMoreMenu (item, click.hit.area);
-                    break;
-                case 3:
-                    copyDrumWisp();
-                    break;
-                case 4:
-                    showNotes (item);
-                    break;
-                default:
-                    break;
-            }
+            pressRowButton (click.hit.index, click.hit.action);
             break;
-        }
         case Kind::openDetail:
             openDetail (click.index);
             break;
@@ -154,4 +129,61 @@ void HubComponent::showPluginFolder()
         platform::revealFile (folder);
     else
         setStatusMessage ("No Audio Units yet. Plugins you install go to ~/Library/Audio/Plug-Ins/Components.");
+}
+
+void HubComponent::selectTab (int tab)
+{
+    // The offset stays; the next paint pulls it back if the new list is shorter.
+    selectedTab = tab;
+
+    if (detailPage != nullptr)
+        closeDetail();
+
+    repaint();
+}
+
+void HubComponent::pressRowButton (int index, int action)
+{
+    if (!juce::isPositiveAndBelow (index, static_cast<int> (items.size())))
+        return;
+
+    auto& item = items[static_cast<size_t> (index)];
+
+    switch (action)
+    {
+        case 0:
+            openItem (item);
+            break;
+        case 1:
+            updateItem (item);
+            break;
+        case 2:
+            showRowMenu (index);
+            break;
+        case 3:
+            copyDrumWisp();
+            break;
+        case 4:
+            showNotes (item);
+            break;
+        default:
+            break;
+    }
+}
+
+bool HubComponent::showRowMenu (int index)
+{
+    const auto rows = hubui::visibleRows (items, selectedTab, search.getText());
+    const auto at = std::find (rows.begin(), rows.end(), index);
+
+    if (at == rows.end())
+        return false;
+
+    // The button as the row lays it out, scrolled off or not: the menu opens beside it.
+    const auto& item = items[static_cast<size_t> (index)];
+    const auto top = hubui::listlayout::rowTop (static_cast<int> (at - rows.begin()), scroll);
+    const auto buttons = hubui::rowButtons (item, false);
+    const auto rects = hubui::rowlayout::buttonRects (getWidth(), top, buttons);
+    showMoreMenu (items[static_cast<size_t> (index)], rects.front());
+    return true;
 }

@@ -33,7 +33,9 @@ void HubComponent::showPanel (std::unique_ptr<hubui::Panel> newPanel)
 
     addAndMakeVisible (*panel);
     panel->setBounds (getLocalBounds());
+    panel->setExplicitFocusOrder (6);
     panel->toFront (true);
+    showAccessibleGroups();
 }
 
 void HubComponent::closePanel (hubui::Panel* which)
@@ -42,6 +44,11 @@ void HubComponent::closePanel (hubui::Panel* which)
         return;
 
     panel.reset();
+
+    if (keyFocus == hubui::listkeys::Focus::panelClose)
+        keyFocus = hubui::listkeys::Focus::list;
+
+    showAccessibleGroups();
     scan();
 }
 
@@ -95,6 +102,7 @@ void HubComponent::openDetail (int index)
     };
 
     detailPage = std::make_unique<hubui::DetailPage> (std::move (content));
+    detailPage->setExplicitFocusOrder (4);
     addAndMakeVisible (*detailPage);
     detailPage->setBounds (200, 52, getWidth() - 200, getHeight() - 80);
     refreshDetail();
@@ -102,6 +110,7 @@ void HubComponent::openDetail (int index)
     if (panel != nullptr)
         panel->toFront (false);
 
+    showAccessibleGroups();
     repaint();
 }
 
@@ -119,5 +128,13 @@ void HubComponent::closeDetail()
 {
     detailPage.reset();
     detailIndex = -1;
+
+    // A focus on the page's buttons goes back to the list it covered.
+    namespace keys = hubui::listkeys;
+
+    if (keyFocus == keys::Focus::pageBack || keyFocus == keys::Focus::pageAction || keyFocus == keys::Focus::pageOpen)
+        keyFocus = keys::Focus::list;
+
+    showAccessibleGroups();
     repaint();
 }

@@ -37,6 +37,7 @@ thumb=4a4a4e
 bar=232325
 card=202022
 edge=38383b
+ring=b0aba3
 
 
 hub=
@@ -508,8 +509,11 @@ keys_within() {
 }
 list_full() { rule_at 188 && rule_at 284; }
 # The selection's outline, one pixel inside the top of the row on screen at $1.
-outlined() { is_px 600 $(($(row_top "$1") + 1)) "$edge"; }
-header_outline() { has 600 8 680 40 "$edge"; }
+outlined() { is_px 600 $(($(row_top "$1") + 1)) "$ring"; }
+header_outline() { has 600 8 680 40 "$ring"; }
+# The keyboard's outline on the sidebar's tab $1 (0 All ... 3 Updates), at its left edge.
+tab_outlined() { is_px 10 $((104 + 30 * $1)) "$ring"; }
+menu_shown() { xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1; }
 
 for _ in $(seq 1 50); do
     xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 || break
@@ -551,7 +555,7 @@ check "after the detail page the search box has not taken the focus back" list_f
 # A key at a time, as a hand presses them: the framework takes a release and a press of the same
 # key stamped with the same millisecond, which a slowed hub can read queued, for auto-repeat.
 xdotool key --delay 100 Down Down Down Down Down Down Down
-keys_within 15 is_px 600 777 "$edge" || fail "the selection on the ninth row did not scroll it into view"
+keys_within 15 is_px 600 777 "$ring" || fail "the selection on the ninth row did not scroll it into view"
 keep key-scrolled
 check "the list scrolled by as much as shows the ninth row" rule_at 776
 xdotool key --delay 100 Up Up Up Up Up Up Up Up
@@ -574,6 +578,29 @@ xdotool key shift+Tab
 keys_within 15 eval 'outlined 0 && ! header_outline' || fail "Shift-Tab did not bring the focus back to the list"
 xdotool mousemove_relative -- 40 0
 keys_within 15 eval '! outlined 0' || fail "moving the mouse did not end the keyboard's selection"
+
+# The row's "···" menu from the keyboard, the sidebar's tabs by Tab, the detail page's buttons.
+xdotool key --delay 100 Down shift+F10
+keys_within 15 menu_shown || fail "Shift-F10 opened no menu for the selected row"
+keep key-menu
+xdotool key --delay 100 Escape
+keys_within 15 eval '! menu_shown' || fail "Escape did not close the row's menu"
+xdotool key --delay 100 Tab Tab Tab Tab
+keys_within 15 eval 'tab_outlined 1 && ! outlined 0' || fail "Tab did not reach the sidebar's Plugins tab"
+keep key-sidebar
+xdotool key --delay 100 Return
+keys_within 15 is_px 100 134 "$selected_tab" || fail "Return on the Plugins tab did not select it"
+xdotool key --delay 100 Down Return
+keys_within 15 no_rule_at 188 || fail "Return on the Plugins list's first row opened no detail page"
+xdotool key --delay 100 Tab
+keys_within 15 has 200 52 300 60 "$ring" || fail "Tab on the detail page put no outline on its back link"
+keep key-page
+xdotool key --delay 100 Return
+keys_within 15 rule_at 188 || fail "Return on the page's back link did not bring the list back"
+xdotool key --delay 100 Tab Tab Tab Return
+keys_within 15 eval 'is_px 100 104 "$selected_tab" && tab_outlined 0' || fail "Return on the All tab did not select it"
+xdotool mousemove_relative -- -40 0
+keys_within 15 eval '! tab_outlined 0' || fail "moving the mouse did not hide the tab's outline"
 
 # The search box had the focus when the row was clicked; the back link does not give it back.
 click 850 26
