@@ -128,6 +128,11 @@ halvern="\"version\": \"2.0.0\", \"au\": \"Halvern/Halvern-2.0.0-au.zip\", \"auS
 release_plugin Pellin 1.2.0
 pellin="\"version\": \"1.2.0\", \"au\": \"Pellin/Pellin-1.2.0-au.zip\", \"auSize\": $au_size,
     \"vst3\": \"Pellin/Pellin-1.2.0-vst3.zip\", \"vst3Size\": $vst3_size"
+# Pellin's site also carries the release before its newest, for going back.
+release_plugin Pellin 1.1.0
+pellin="$pellin, \"notes\": \"1.2.0\\n- Ping-pong mode\\n1.1.0 | July 2025 | Tape age\\n- Tape age control\",
+    \"earlier\": [{ \"version\": \"1.1.0\", \"au\": \"Pellin/Pellin-1.1.0-au.zip\", \"auSize\": $au_size,
+    \"vst3\": \"Pellin/Pellin-1.1.0-vst3.zip\", \"vst3Size\": $vst3_size }]"
 release_plugin Darrow 1.5.0
 darrow="\"version\": \"1.5.0\", \"au\": \"Darrow/Darrow-1.5.0-au.zip\", \"auSize\": $au_size"
 rm -rf "$stage"/*
@@ -616,7 +621,77 @@ check "after the back link the search box has not taken the focus back" list_ful
 
 alive "$hub" || fail "the hub ended during the journey; see $artefacts/hub.log"
 
-# --- 11. ctrl+q quits as the system's quit does ---------------------------------------------------
+# --- 11. an earlier version from the "···" menu holds the plugin there, until updates are allowed --
+text2=9a958d
+for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^menu$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+click 1244 "$(button_y 2)"
+if wait_for_menu 75; then
+    sleep 0.5
+    # Past the greyed-out log to "Install Earlier Version"; Right opens its submenu on 1.1.0.
+    xdotool key --delay 150 Down Down Down Right
+    sleep 0.8
+    import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) earlier-menu)" 2>/dev/null
+    step=$((step + 1))
+    xdotool key Return
+else
+    fail "Pellin's \"···\" menu did not open"
+fi
+question='Install Pellin 1.1.0 in place of 1.2.0?'
+alert=
+for _ in $(seq 1 100); do
+    alert=$(xdotool search --onlyvisible --name '^Install Pellin 1\.1\.0 in place of 1\.2\.0' 2>/dev/null | head -n 1)
+    [ -n "$alert" ] && break
+    sleep 0.1
+done
+check "a message box asks \"$question\"" test -n "$alert"
+if [ -n "$alert" ]; then
+    import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) earlier-question)" 2>/dev/null
+    step=$((step + 1))
+    eval "$(xdotool getwindowgeometry --shell "$alert")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 20))
+    # Return is the box's Install button.
+    xdotool key Return
+fi
+park
+earlier_text="Pellin 1.1.0 installed. Restart Logic so it loads it."
+within 60 eval '[ "$(version_of "$components/Pellin.component")" = 1.1.0 ] && footer_reads "$earlier_text"' ||
+    fail "going back to Pellin 1.1.0 did not end with \"$earlier_text\" and the bundle on disk"
+keep earlier-installed
+check "Pellin's VST3, never installed, was not added" test ! -e "$vst3s/Pellin.vst3"
+check "Pellin's row reads Held at 1.1.0 in text2, with no Update button" \
+    eval '"$probe" status "$shot" "$(row_top 2)" "Held at 1.1.0" "$text2" && ! red_button 2'
+check "held, it is no update: Update all and the Updates count stay grey" \
+    eval '! has 1190 16 60 20 "$red" && ! has_text 150 184 40 20 "$red"'
+
+click 1244 "$(button_y 2)"
+if wait_for_menu 75; then
+    sleep 0.5
+    # Show installed plugin, Reinstall, the log, Install Earlier Version, then Allow Updates.
+    xdotool key --delay 150 Down Down Down Down Down
+    sleep 0.3
+    import -window root "$(printf '%s/%02d-%s.png' "$artefacts" $((step + 1)) allow-updates-menu)" 2>/dev/null
+    step=$((step + 1))
+    xdotool key Return
+else
+    fail "Pellin's \"···\" menu did not open a second time"
+fi
+park
+within 15 eval 'status_red 2 && red_button 2' || fail "Allow Updates did not bring Pellin's update back"
+keep updates-allowed
+check "allowed again, Pellin's update counts: Update all and the Updates count are red" \
+    eval 'has 1190 16 60 20 "$red" && has_text 150 184 40 20 "$red"'
+check "the hold is gone from the settings file" \
+    eval '! grep -q Pellin "$HOME/Library/Application Support/Velquor/Hub/settings.json"'
+
+alive "$hub" || fail "the hub ended after going back; see $artefacts/hub.log"
+# The menus and the box had the keyboard; a click on the empty sidebar gives it back to the hub.
+click 100 600
+sleep 0.5
+
+# --- 12. ctrl+q quits as the system's quit does ---------------------------------------------------
 xdotool key ctrl+q
 for _ in $(seq 1 100); do
     alive "$hub" || break
