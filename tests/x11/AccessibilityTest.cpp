@@ -135,6 +135,18 @@ TEST_F (Accessibility, EveryPartIsReadInTheOrderTheEyeReadsIt)
         << "the hub line";
     EXPECT_NE (named (Role::list, "All"), nullptr);
 
+    // The hub line is a button while it offers the hub's update.
+    auto* line = find (root(), [] (auto& h) { return h.getTitle().startsWith ("Version 1.7.0"); });
+    ASSERT_NE (line, nullptr);
+    EXPECT_EQ (line->getRole(), Role::staticText);
+    EXPECT_FALSE (line->getActions().contains (juce::AccessibilityActionType::press));
+    hub.hubRemoteVersion = "99.0.0";
+    paintHeadless (hub);
+    line = find (root(), [] (auto& h) { return h.getTitle().contains ("99.0.0"); });
+    ASSERT_NE (line, nullptr);
+    EXPECT_EQ (line->getRole(), Role::button);
+    EXPECT_TRUE (line->getActions().contains (juce::AccessibilityActionType::press));
+
     // Nothing of it took a click away from the hub, nor painted.
     EXPECT_EQ (hub.getComponentAt (600, 140), &hub);
 }
@@ -204,6 +216,16 @@ TEST_F (Accessibility, ARowSaysItsStateAsTheRowShowsIt)
           "Up to date",
           { "Open", "More" },
           -1 },
+        { "held",
+          [&] (HubItem& i, HubComponent&)
+          {
+              onSite (i, "1.4.2");
+              installed (i, "1.4.0");
+              i.heldVersion = "1.4.0";
+          },
+          "Held at 1.4.0",
+          { "Open", "More" },
+          -1 },
         { "offline", [] (HubItem&, HubComponent& h) { h.manifestOk = false; }, "Offline", { "Open", "More" }, -1 },
     };
 
@@ -214,6 +236,7 @@ TEST_F (Accessibility, ARowSaysItsStateAsTheRowShowsIt)
         item.installed = item.onSite = item.busy = item.failed = false;
         item.installedVersion = item.remoteVersion = {};
         item.progress = 0;
+        item.heldVersion = {};
         hub.manifestOk = true;
         row.set (item, hub);
         paintHeadless (hub);
