@@ -65,6 +65,9 @@ public:
             return;
         }
 
+        // The thumbnails decode on threads of their own while the window is made; the first
+        // frame waits for them.
+        auto thumbnails = std::make_unique<ThumbnailDecodes>();
         platform::addBundledToolsToPath();
 
         // The menu bar, the menus and the message box are the framework's; they take the hub's
@@ -79,7 +82,7 @@ public:
                 if (auto* app = juce::JUCEApplication::getInstance())
                     app->systemRequestedQuit();
             });
-        mainWindow = std::make_unique<MainWindow> (menu);
+        mainWindow = std::make_unique<MainWindow> (menu, std::move (thumbnails));
         platform::registerRunningApp (ORVO_BUNDLE_ID);
     }
 
@@ -104,7 +107,7 @@ public:
     class MainWindow final : public juce::DocumentWindow
     {
     public:
-        explicit MainWindow (juce::MenuBarModel& menu)
+        MainWindow (juce::MenuBarModel& menu, std::unique_ptr<ThumbnailDecodes> thumbnails)
             : DocumentWindow ("Orvo Hub", juce::Colour (0xff1c1c1e), DocumentWindow::allButtons, false)
         {
             // The native window is made once, when everything is set up, so no half-made window
@@ -113,7 +116,7 @@ public:
             // Where the menu bar lives inside the window, the window grows by its height so the
             // hub keeps its own sizes.
             const auto menuHeight = platform::installMenuBar (*this, &menu);
-            setContentOwned (new HubComponent(), true);
+            setContentOwned (new HubComponent (platform::runningTranslocated(), std::move (thumbnails)), true);
             setResizable (true, true);
             setResizeLimits (1040, 620 + menuHeight, 2000, 1400 + menuHeight);
             centreWithSize (1280, 900 + menuHeight);

@@ -1,7 +1,6 @@
 #include "logic/Catalogue.h"
 
 #include "BinaryData.h"
-#include "logic/CatalogueData.h"
 
 #include <atomic>
 #include <system_error>
@@ -99,16 +98,28 @@ void loadLargePictures (std::vector<HubItem>& items)
             items[i].picture = pictures[i];
 }
 
+juce::Image decodeThumbnail (const CatalogueEntry& entry)
+{
+    return entry.thumbnailResource != nullptr ? decode (namedResource (entry.thumbnailResource)) : juce::Image();
+}
+
 std::vector<HubItem> makeCatalogue()
+{
+    auto items = makeCatalogueWithoutThumbnails();
+
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].thumbnail = decodeThumbnail (catalogueEntries()[i]);
+
+    return items;
+}
+
+std::vector<HubItem> makeCatalogueWithoutThumbnails()
 {
     std::vector<HubItem> items;
     items.reserve (catalogueEntries().size());
 
     for (auto& entry : catalogueEntries())
-    {
-        const auto thumb = entry.thumbnailResource != nullptr ? namedResource (entry.thumbnailResource) : Resource{};
-        addCatalogueRow (items, entry.key, entry.title, entry.subtitle, entry.kind, thumb.data, thumb.size);
-    }
+        addCatalogueRow (items, entry.key, entry.title, entry.subtitle, entry.kind, nullptr, 0);
 
     return items;
 }

@@ -17,9 +17,10 @@
 
 HubComponent::HubComponent() : HubComponent (platform::runningTranslocated()) {}
 
-HubComponent::HubComponent (bool runsTranslocated) : translocated (runsTranslocated)
+HubComponent::HubComponent (bool runsTranslocated, std::unique_ptr<ThumbnailDecodes> thumbnailDecodes)
+    : translocated (runsTranslocated), pendingThumbnails (std::move (thumbnailDecodes))
 {
-    items = makeCatalogue();
+    items = pendingThumbnails != nullptr ? makeCatalogueWithoutThumbnails() : makeCatalogue();
     settings = usersettings::read (locations::settingsFile());
     setUpSearchBox();
     setUpAccessibleParts();
@@ -39,6 +40,18 @@ HubComponent::HubComponent (bool runsTranslocated) : translocated (runsTransloca
 }
 
 HubComponent::~HubComponent() = default;
+
+void HubComponent::takeThumbnails()
+{
+    if (pendingThumbnails == nullptr)
+        return;
+
+    const auto thumbnails = pendingThumbnails->take();
+    pendingThumbnails.reset();
+
+    for (size_t i = 0; i < items.size() && i < thumbnails.size(); ++i)
+        items[i].thumbnail = thumbnails[i];
+}
 
 void HubComponent::setUpSearchBox()
 {
@@ -64,6 +77,7 @@ void HubComponent::setUpSearchBox()
 
 void HubComponent::paint (juce::Graphics& g)
 {
+    takeThumbnails();
     auto scene = listScene();
     auto key = hubui::keyOf (scene);
     scene.hasNotes = hubui::notesAnswers (key, items);

@@ -6,6 +6,7 @@
 #include "logic/InfoPlistCache.h"
 #include "logic/LargePictures.h"
 #include "logic/SiteRemote.h"
+#include "logic/ThumbnailDecodes.h"
 #include "logic/UserSettings.h"
 #include "ui/ListKeys.h"
 #include "ui/ListPainter.h"
@@ -44,9 +45,13 @@ public:
     using Hit = hubui::RowHit;
 
     HubComponent();
+
     // runsTranslocated: the hub runs from a copy the system made (platform::runningTranslocated),
-    // so it offers no self-update and says where to move it instead.
-    explicit HubComponent (bool runsTranslocated);
+    // so it offers no self-update and says where to move it instead. With thumbnailDecodes the
+    // thumbnails are taken from decodes under way when the first frame is painted (or a page
+    // first shows one), so they decode while the window is made; without, they are decoded here.
+    explicit HubComponent (bool runsTranslocated, std::unique_ptr<ThumbnailDecodes> thumbnailDecodes = nullptr);
+
     ~HubComponent() override;
 
     // Draws the list view and records its layout (hits, sideHits, the toolbar rectangles,
@@ -280,6 +285,10 @@ private:
 
     InfoPlistCache plistVersions;
     LargePictures pictures;
+    std::unique_ptr<ThumbnailDecodes> pendingThumbnails;
+
+    // Waits for the decodes under way, if any, and gives the items their thumbnails.
+    void takeThumbnails();
 
     // What the last frame that covered the whole component was painted from; none until then,
     // and none again once a partial paint showed something else in part of it.

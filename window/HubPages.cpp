@@ -64,6 +64,7 @@ void HubComponent::openDetail (int index)
     if (!juce::isPositiveAndBelow (index, static_cast<int> (items.size())))
         return;
 
+    takeThumbnails();
     detailIndex = index;
     pictures.show (items, index);
     const auto& item = items[static_cast<size_t> (index)];
