@@ -63,4 +63,9 @@ juce::File settingsFile()
 {
     return hubFolder().getChildFile ("settings.json");
 }
+
+juce::File listRecordFile()
+{
+    return hubFolder().getChildFile ("list-published");
+}
 } // namespace locations

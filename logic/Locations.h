@@ -19,4 +19,7 @@ juce::File appBundle (const HubItem& item);
 juce::File notesFile (const juce::String& key);
 juce::File logFile (const juce::String& key);
 juce::File settingsFile(); // settings.json in the hub folder: the user's choices (UserSettings)
+
+// The newest list from the site that the hub accepted: when it was published, and its hash.
+juce::File listRecordFile();
 } // namespace locations

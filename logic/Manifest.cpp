@@ -182,6 +182,9 @@ Manifest parseManifest (const juce::String& body, const juce::String& baseUrl)
     const auto hubSha256 = manifestSha256 (hub["sha256"]);
     manifest.hubSha256 = hubSha256.value_or ("");
     manifest.hubBadHash = !hubSha256.has_value();
+
+    manifest.published = manifestText (root.getProperty ("published", {}));
+    manifest.expires = manifestText (root.getProperty ("expires", {}));
     return manifest;
 }
 

@@ -24,6 +24,11 @@ struct Manifest
     juce::int64 hubSize = 0;
     juce::String hubSha256;
     bool hubBadHash = false; // "sha256" was given but is no hash: the release is not installed
+
+    // When the maker published the list and until when it holds, as the list gives them
+    // ("YYYY-MM-DDTHH:MM:SSZ"); "" when missing.
+    juce::String published;
+    juce::String expires;
 };
 
 // Reads a manifest body; every URL in it is resolved against baseUrl.

@@ -21,6 +21,7 @@ struct SiteWork
 {
     const juce::File& ditto;
     const Signer& signer;
+    const ListSigning& list;
     juce::File site;
     juce::File scratch;
 };
@@ -132,8 +133,13 @@ juce::Result fillSite (const ReleaseSet& releases, int keep, const SiteWork& wor
         hub = published;
     }
 
-    const auto json = manifestJson (items, hub);
-    const auto manifest = work.site.getChildFile ("manifest.json");
+    return writeLists (work.site, manifestJson (items, hub, work.list.dates), work.list.seed);
+}
+} // namespace
+
+juce::Result writeLists (const juce::File& folder, const juce::String& json, const ManifestKey& seed)
+{
+    const auto manifest = folder.getChildFile ("manifest.json");
 
     // The hub treats a longer body as no answer at all.
     if (json.getNumBytesAsUTF8() > maxManifestBytes)
@@ -141,15 +147,31 @@ juce::Result fillSite (const ReleaseSet& releases, int keep, const SiteWork& wor
                      "would be " + juce::String (json.getNumBytesAsUTF8()) + " bytes; the hub reads at most " +
                          juce::String (maxManifestBytes));
 
-    if (!manifest.replaceWithText (json))
-        return fail (manifest, "cannot be written");
+    const juce::MemoryBlock bytes (json.toRawUTF8(), json.getNumBytesAsUTF8());
+    const auto signedForm = signManifest (bytes, seed);
+    const auto signedFile = folder.getChildFile ("manifest.json.signed");
+
+    if (signedForm.isEmpty())
+        return fail (signedFile, "cannot be signed (libsodium did not start)");
+
+    for (auto& [file, data] : { std::pair (manifest, &bytes), std::pair (signedFile, &signedForm) })
+    {
+        juce::TemporaryFile temporary (file);
+
+        if (!temporary.getFile().replaceWithData (data->getData(), data->getSize()) ||
+            !temporary.overwriteTargetFileWithTemporary())
+            return fail (file, "cannot be written");
+    }
 
     return juce::Result::ok();
 }
-} // namespace
 
-juce::Result
-buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& signer, const juce::File& out, int keep)
+juce::Result buildSite (const ReleaseSet& releases,
+                        const juce::File& ditto,
+                        const Signer& signer,
+                        const ListSigning& list,
+                        const juce::File& out,
+                        int keep)
 {
     if (keep < 1)
         return juce::Result::fail ("--keep counts the releases published of each product, the newest among them: "
@@ -174,7 +196,7 @@ buildSite (const ReleaseSet& releases, const juce::File& ditto, const Signer& si
         return fail (staging, "cannot be created");
 
     const auto scratch = parent.getNonexistentChildFile ("." + out.getFileName() + ".signing", {}, false);
-    auto result = fillSite (releases, keep, { ditto, signer, staging, scratch });
+    auto result = fillSite (releases, keep, { ditto, signer, list, staging, scratch });
     scratch.deleteRecursively();
 
     // rename() puts a folder in place of a missing or empty one in one step.

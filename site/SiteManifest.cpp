@@ -1,5 +1,7 @@
 #include "site/SiteManifest.h"
 
+#include "logic/ListTrust.h"
+
 namespace
 {
 bool isUnreserved (unsigned char c)
@@ -55,7 +57,15 @@ juce::String sitePath (const juce::StringArray& segments)
     return escaped.joinIntoString ("/");
 }
 
-juce::String manifestJson (const std::vector<PublishedItem>& items, const std::optional<PublishedHub>& hub)
+ListDates ListDates::from (juce::Time now, int validDays)
+{
+    const auto seconds = now.toMilliseconds() / 1000;
+    return { listtrust::utcText (seconds),
+             listtrust::utcText (seconds + static_cast<juce::int64> (validDays) * 86400) };
+}
+
+juce::String
+manifestJson (const std::vector<PublishedItem>& items, const std::optional<PublishedHub>& hub, const ListDates& dates)
 {
     juce::DynamicObject::Ptr itemsObject (new juce::DynamicObject());
 
@@ -85,6 +95,8 @@ juce::String manifestJson (const std::vector<PublishedItem>& items, const std::o
     }
 
     juce::DynamicObject::Ptr root (new juce::DynamicObject());
+    root->setProperty ("published", dates.published);
+    root->setProperty ("expires", dates.expires);
     root->setProperty ("items", itemsObject.get());
 
     if (hub.has_value())

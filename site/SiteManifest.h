@@ -34,9 +34,21 @@ struct PublishedHub
     juce::String sha256;
 };
 
-// The text of manifest.json: {"items": {KEY: entry, ...}, "hub": {"version", "url", "size", "sha256"}},
-// items in the given order, "hub" only when there is a hub release.
-juce::String manifestJson (const std::vector<PublishedItem>& items, const std::optional<PublishedHub>& hub);
+// When a list was published and until when a hub takes it as current, UTC to the second
+// ("2027-01-02T13:45:00Z").
+struct ListDates
+{
+    juce::String published;
+    juce::String expires;
+
+    // Now, and validDays on.
+    static ListDates from (juce::Time now, int validDays);
+};
+
+// The text of manifest.json: {"published", "expires", "items": {KEY: entry, ...}, "hub": {"version",
+// "url", "size", "sha256"}}, items in the given order, "hub" only when there is a hub release.
+juce::String
+manifestJson (const std::vector<PublishedItem>& items, const std::optional<PublishedHub>& hub, const ListDates& dates);
 
 // A site-relative URL from plain path segments, each percent-encoded ("Orvo Ledra.app.zip"
 // becomes "Orvo%20Ledra.app.zip").

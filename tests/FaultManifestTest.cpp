@@ -129,7 +129,7 @@ TEST_P (HostileValues, NeverRunAsCommands)
                                   { "url", url ("hub/1.8.0/Orvo%20Hub.app.zip") },
                                   { "size", hostile ("5") },
                                   { "sha256", hash (value) } }) } });
-        serveManifest (Reply::json (juce::JSON::toString (manifest)));
+        serveManifest (Reply::signedList (juce::JSON::toString (manifest)));
 
         if (hub == nullptr)
             startHub();
@@ -222,7 +222,7 @@ TEST_F (HostileManifest, BrokenBodiesLeaveTheHubUpAsTheReadingRulesSay)
     // Neither is a manifest: the hub says the site gave none and keeps what the last one said.
     const Case unusable[] = {
         { "100 MiB without end", endless },
-        { "100000 opening brackets", Reply::json (juce::String::repeatedString ("[", 100000)) },
+        { "100000 opening brackets", Reply::signedList (juce::String::repeatedString ("[", 100000)) },
     };
 
     for (auto& c : unusable)
@@ -237,7 +237,7 @@ TEST_F (HostileManifest, BrokenBodiesLeaveTheHubUpAsTheReadingRulesSay)
     }
 
     // Wrong types everywhere: a manifest still, each value read by its rule.
-    serveManifest (Reply::json (R"({
+    serveManifest (Reply::signedList (R"({
         "items": {
             "Korvel": { "version": ["1.4.2"], "au": { "url": "Korvel.zip" }, "auSize": true, "auSha256": 7,
                         "vst3": 12, "vst3Size": "12a", "vst3Sha256": [], "notes": { "1.4.2": "- x" } },
@@ -301,7 +301,7 @@ TEST_F (HostileManifest, UnknownKeysGetNoNotesFiles)
         body << ", \"Stray" << i << R"(": {"version": "1.0", "notes": "1.0\n- never shown"})";
 
     body << R"(, "DrumWisp": {"notes": "1.1\n- Steadier hats"}}})";
-    serveManifest (Reply::json (body.toString()));
+    serveManifest (Reply::signedList (body.toString()));
 
     const auto notesFolder = locations::notesFile ("Korvel").getParentDirectory();
 

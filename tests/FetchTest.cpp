@@ -69,20 +69,22 @@ TEST (ManifestFetch, AnswersOfTheSite)
     LoopbackServer server (
         [] (const juce::String& path)
         {
-            if (path.startsWith ("/good/manifest.json"))
+            if (path.startsWith ("/good/manifest.json.signed"))
+                return Reply::signedList (goodBody);
+            if (path.startsWith ("/unsigned/"))
                 return Reply::json (goodBody);
             if (path.startsWith ("/missing/"))
                 return Reply::html ("<html><body>Not here</body></html>", 404);
             if (path.startsWith ("/broken/"))
-                return Reply::json ("{\"items\": {\"Korvel\": ");
+                return Reply::signedList ("{\"items\": {\"Korvel\": ");
             if (path.startsWith ("/array/"))
-                return Reply::json ("[1, 2, 3]");
+                return Reply::signedList ("[1, 2, 3]");
             if (path.startsWith ("/bom/"))
-                return Reply::json (byteOrderMark + goodBody);
+                return Reply::signedList (byteOrderMark + goodBody);
             if (path.startsWith ("/bom-only/"))
-                return Reply::json (byteOrderMark);
+                return Reply::signedList (byteOrderMark);
             if (path.startsWith ("/moved/"))
-                return Reply::redirect ("/good/manifest.json?t=1");
+                return Reply::redirect ("/good/manifest.json.signed?t=1");
             if (path.startsWith ("/drop/"))
                 return Reply::ofKind (Reply::Kind::drop);
             if (path.startsWith ("/endless/"))
@@ -90,45 +92,52 @@ TEST (ManifestFetch, AnswersOfTheSite)
             return Reply::html ("nope", 500);
         });
 
+    using listtrust::Fetched;
+
     struct Row
     {
         const char* site;
-        bool bodyEmpty;
+        Fetched kind;
         bool manifestOk;
     };
 
+    // A status other than 2xx is no answer, whatever its body; a signed list is read only after
+    // its signature.
     const Row rows[] = {
-        { "/good", false, true },    { "/missing", false, false }, { "/broken", false, false },
-        { "/array", false, false },  { "/moved", false, true },    { "/drop", true, false },
-        { "/endless", true, false }, { "/bom", false, true },      { "/bom-only", true, false },
+        { "/good", Fetched::signedList, true },      { "/unsigned", Fetched::badSignature, false },
+        { "/missing", Fetched::unreachable, false }, { "/broken", Fetched::signedList, false },
+        { "/array", Fetched::signedList, false },    { "/moved", Fetched::signedList, true },
+        { "/drop", Fetched::unreachable, false },    { "/endless", Fetched::unreachable, false },
+        { "/bom", Fetched::signedList, true },       { "/bom-only", Fetched::signedList, false },
     };
 
     for (auto& row : rows)
     {
         SCOPED_TRACE (row.site);
         const auto siteUrl = server.baseUrl() + row.site;
-        const auto body = downloadManifest (siteUrl);
-        EXPECT_EQ (body.isEmpty(), row.bodyEmpty);
-        EXPECT_LE (static_cast<size_t> (body.getNumBytesAsUTF8()), maxManifestBytes);
-        EXPECT_EQ (parseManifest (body, siteUrl).ok, row.manifestOk);
+        const auto fetched = downloadManifest (siteUrl);
+        EXPECT_EQ (fetched.kind, row.kind);
+        EXPECT_EQ (fetched.body.isEmpty(), row.kind != Fetched::signedList || juce::String (row.site) == "/bom-only");
+        EXPECT_LE (static_cast<size_t> (fetched.body.getNumBytesAsUTF8()), maxManifestBytes);
+        EXPECT_EQ (parseManifest (fetched.body, siteUrl).ok, row.manifestOk);
     }
 
-    // Every request carries a fresh time stamp.
+    // Every request carries a fresh time stamp, and asks for list and signature in one.
     for (auto& path : server.requests())
     {
-        if (!path.startsWith ("/good/manifest.json?t=1"))
+        if (!path.startsWith ("/good/manifest.json.signed?t=1"))
         {
-            EXPECT_TRUE (path.matchesWildcard ("/*/manifest.json?t=*", false)) << path;
+            EXPECT_TRUE (path.matchesWildcard ("/*/manifest.json.signed?t=*", false)) << path;
         }
     }
 
-    EXPECT_EQ (downloadManifest ("http://127.0.0.1:" + juce::String (closedPort())), "");
+    EXPECT_EQ (downloadManifest ("http://127.0.0.1:" + juce::String (closedPort())).kind, Fetched::unreachable);
 }
 
 TEST (ManifestFetch, ASiteThatNeverAnswersTimesOut)
 {
     LoopbackServer server ([] (const juce::String&) { return Reply::ofKind (Reply::Kind::stall); });
-    EXPECT_EQ (downloadManifest (server.baseUrl()), "");
+    EXPECT_EQ (downloadManifest (server.baseUrl()).kind, listtrust::Fetched::unreachable);
 }
 
 TEST (ManifestFetch, TheHubFetchesOnceAtATimeAndMerges)
@@ -138,7 +147,7 @@ TEST (ManifestFetch, TheHubFetchesOnceAtATimeAndMerges)
         [] (const juce::String&)
         {
             juce::Thread::sleep (300);
-            return Reply::json (goodBody);
+            return Reply::signedList (goodBody);
         });
     SiteSetting site (server.baseUrl());
 
@@ -164,7 +173,7 @@ TEST (ManifestFetch, AStalledSiteNeverBlocksTheMessageThreadAndALateAnswerFindsT
             while (!answer)
                 juce::Thread::sleep (5);
 
-            return Reply::json (R"({"items": {"Korvel": {"version": "1.4.2", "notes": "1.4.2\n- Warmer"}}})");
+            return Reply::signedList (R"({"items": {"Korvel": {"version": "1.4.2", "notes": "1.4.2\n- Warmer"}}})");
         });
     const OnExit letTheServerGo{ [&] { answer = true; } };
     SiteSetting site (server.baseUrl());

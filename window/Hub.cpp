@@ -217,7 +217,7 @@ void HubComponent::tick()
     {
         const auto minutes = static_cast<double> (juce::Time::currentTimeMillis() - lastFetchMs) * 0.001 / 60.0;
 
-        if (minutes >= refetchMinutes)
+        if (minutes >= nextFetchMinutes)
             fetchManifest();
     }
 

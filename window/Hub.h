@@ -5,6 +5,9 @@
 #include "logic/HubItem.h"
 #include "logic/InfoPlistCache.h"
 #include "logic/LargePictures.h"
+#include "logic/ListTrust.h"
+#include "logic/Manifest.h"
+#include "logic/ManifestFetch.h"
 #include "logic/SiteRemote.h"
 #include "logic/ThumbnailDecodes.h"
 #include "logic/UserSettings.h"
@@ -95,7 +98,11 @@ public:
     // way; the answer is merged on the message thread.
     void fetchManifest();
 
-    // Takes one answer of the site (the body, "" when there was none).
+    // Takes one answer of the site as fetched: a list used only when its signature holds and it
+    // is no older than the newest one accepted before.
+    void mergeFetchedList (const FetchedList& fetched, const juce::String& baseUrl);
+
+    // Takes the body of a list already trusted ("" when there was no answer).
     void mergeManifest (const juce::String& body, const juce::String& baseUrl);
 
     // "Check for updates", from the header and the menu: asks the site again, rescans and says
@@ -174,6 +181,8 @@ public:
 
     static constexpr int tickMs = 1500;
     static constexpr double refetchMinutes = 10.0;
+    // After a list that was refused: soon, with a new stamp, as a cache or a hiccup may be to blame.
+    static constexpr double retryMinutes = 1.0;
 
     std::vector<Hit> hits;
     std::vector<std::pair<juce::Rectangle<int>, int>> sideHits;
@@ -206,6 +215,8 @@ public:
     bool manifestAccepted = false;
     bool fetching = false;
     juce::int64 lastFetchMs = 0;
+    double nextFetchMinutes = refetchMinutes;
+    listtrust::Tracker listTrust;
     int hubProgress = 0;
     bool hubUpdateFailed = false;
     std::unique_ptr<hubui::DetailPage> detailPage;
@@ -257,6 +268,7 @@ private:
 
     // The plans of the earlier installs queued or running, by item position.
     std::map<int, earlier::Plan> earlierJobs;
+    void mergeParsed (Manifest manifest);
     void moveFocus (hubui::listkeys::Focus to);
     void moveKeySelection (int step);
     bool activateKeyFocus (bool space);

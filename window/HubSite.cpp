@@ -2,6 +2,7 @@
 
 #include "logic/HubUpdate.h"
 #include "logic/InstallFlow.h"
+#include "logic/Locations.h"
 #include "logic/Manifest.h"
 #include "logic/ManifestFetch.h"
 #include "logic/NotesFiles.h"
@@ -27,13 +28,13 @@ void HubComponent::fetchManifest()
     const bool started = juce::Thread::launch (
         [self, baseUrl]
         {
-            auto body = downloadManifest (baseUrl);
+            auto fetched = downloadManifest (baseUrl);
 
             juce::MessageManager::callAsync (
-                [self, body = std::move (body), baseUrl]
+                [self, fetched = std::move (fetched), baseUrl]
                 {
                     if (auto* hub = self.getComponent())
-                        hub->mergeManifest (body, baseUrl);
+                        hub->mergeFetchedList (fetched, baseUrl);
                 });
         });
 
@@ -42,12 +43,65 @@ void HubComponent::fetchManifest()
         fetching = false;
 }
 
+void HubComponent::mergeFetchedList (const FetchedList& fetched, const juce::String& baseUrl)
+{
+    auto kind = fetched.kind;
+    auto manifest = parseManifest (kind == listtrust::Fetched::signedList ? fetched.body : juce::String(), baseUrl);
+
+    // Signed but no list at all reads as a site that gave none, as an unsigned hub read it.
+    if (kind == listtrust::Fetched::signedList && !manifest.ok)
+        kind = listtrust::Fetched::unreachable;
+
+    const auto outcome = listTrust.judge (kind,
+                                          manifest.published,
+                                          manifest.expires,
+                                          fetched.sha256,
+                                          locations::listRecordFile(),
+                                          juce::Time::currentTimeMillis() / 1000);
+    nextFetchMinutes = outcome.retrySoon ? retryMinutes : refetchMinutes;
+
+    if (kind == listtrust::Fetched::unreachable)
+    {
+        mergeManifest ({}, baseUrl);
+        return;
+    }
+
+    if (!outcome.use)
+    {
+        // Nothing of it is used: versions, URLs and notes stay what the last good list gave.
+        fetching = false;
+        lastFetchMs = juce::Time::currentTimeMillis();
+        scan();
+
+        if (checkAwaitsAnswer)
+            sayCheckResult();
+    }
+    else
+    {
+        // Notes that a list nobody signed left behind go with the first one signed.
+        if (outcome.firstEver)
+            for (auto& item : items)
+                if (std::none_of (manifest.notes.begin(),
+                                  manifest.notes.end(),
+                                  [&item] (const auto& note) { return note.first == item.key; }))
+                    notesFile (item).deleteFile();
+
+        mergeParsed (std::move (manifest));
+    }
+
+    if (outcome.message.isNotEmpty())
+        setStatusMessage (outcome.message);
+}
+
 void HubComponent::mergeManifest (const juce::String& body, const juce::String& baseUrl)
+{
+    mergeParsed (parseManifest (body, baseUrl));
+}
+
+void HubComponent::mergeParsed (Manifest manifest)
 {
     fetching = false;
     lastFetchMs = juce::Time::currentTimeMillis();
-
-    auto manifest = parseManifest (body, baseUrl);
     manifestOk = manifest.ok;
     bool newHubNamed = false;
 

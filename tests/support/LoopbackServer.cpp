@@ -1,5 +1,7 @@
 #include "LoopbackServer.h"
 
+#include "SignedList.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,6 +16,14 @@ LoopbackServer::Reply LoopbackServer::Reply::json (const juce::String& text, int
     Reply r;
     r.status = statusCode;
     r.body.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return r;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::signedList (const juce::String& json)
+{
+    Reply r;
+    r.contentType = "application/octet-stream";
+    r.body = signedlist::signedList (json);
     return r;
 }
 
@@ -44,6 +54,28 @@ LoopbackServer::Reply LoopbackServer::Reply::fromFolder (const juce::File& root,
 {
     const auto relative = juce::URL::removeEscapeChars (path.upToFirstOccurrenceOf ("?", false, false)).substring (1);
     const auto file = root.getChildFile (relative);
+
+    if (file.getFileName() == "manifest.json.signed" && !relative.contains ("..") && file.isAChildOf (root))
+    {
+        juce::MemoryBlock list, signedForm;
+
+        if (file.getSiblingFile ("manifest.json").loadFileAsData (list))
+        {
+            const auto text = list.toString();
+            file.loadFileAsData (signedForm);
+            const auto signedText = signedForm.toString();
+
+            if (signedText.fromFirstOccurrenceOf ("\n", false, false) == text && signedText.containsChar ('\n'))
+            {
+                Reply r;
+                r.contentType = "application/octet-stream";
+                r.body = signedForm;
+                return r;
+            }
+
+            return signedList (text);
+        }
+    }
 
     if (relative.contains ("..") || !file.existsAsFile() || !file.isAChildOf (root))
         return html ("<html><body>404 Not Found</body></html>", 404);

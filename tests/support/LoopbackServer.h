@@ -50,12 +50,15 @@ public:
         juce::int64 endlessBytes = 0; // 0: without end
 
         static Reply json (const juce::String& text, int status = 200);
+        // A list as the maker's site serves it: stamped and signed with the build's development key.
+        static Reply signedList (const juce::String& json);
         static Reply html (const juce::String& text, int status);
         static Reply redirect (const juce::String& location);
         static Reply ofKind (Kind kind);
 
         // The file under root that the request path names (query dropped, %-escapes decoded),
-        // or a 404.
+        // or a 404. A folder's manifest.json.signed is made from its manifest.json, as signedList
+        // does, unless one is there that holds the same bytes.
         static Reply fromFolder (const juce::File& root, const juce::String& path);
     };
 

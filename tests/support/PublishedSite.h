@@ -60,8 +60,15 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE (trustTestSigner());
         site.deleteRecursively();
-        juce::StringArray args{ ORVO_PUBLISH_TOOL,      "build",      releases.getFullPathName(),
-                                site.getFullPathName(), "--sign-key", signer->privateKey.getFullPathName() };
+        // The list is signed with the build's development key, which the hub under test trusts.
+        juce::StringArray args{ ORVO_PUBLISH_TOOL,
+                                "build",
+                                releases.getFullPathName(),
+                                site.getFullPathName(),
+                                "--sign-key",
+                                signer->privateKey.getFullPathName(),
+                                "--manifest-key",
+                                ORVO_TEST_MANIFEST_KEY };
         args.addArray (extra);
         ASSERT_EQ (runCommand (args), "");
     }

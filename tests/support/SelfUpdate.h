@@ -190,7 +190,9 @@ protected:
                                  from.getFullPathName(),
                                  to.getFullPathName(),
                                  "--sign-key",
-                                 signer->privateKey.getFullPathName() }),
+                                 signer->privateKey.getFullPathName(),
+                                 "--manifest-key",
+                                 ORVO_TEST_MANIFEST_KEY }),
                    "");
     }
 
