@@ -1,6 +1,7 @@
 // orvo-publish: builds the download site from a folder of releases, and shows what the hub makes
 // of a manifest. Exit status: 0 done, 1 refused or not usable, 2 wrong arguments.
 
+#include "logic/ListTrust.h"
 #include "logic/SiteUrl.h"
 #include "site/Ditto.h"
 #include "site/ManifestCheck.h"
@@ -112,6 +113,12 @@ int build (const juce::StringArray& args)
     if (paths.size() != 2)
         return usageError();
 
+    // A hub installs only what its maker's key signed, so an unsigned site would be of no use.
+    if (signKey.isEmpty() && signingIdentitySetting().isEmpty())
+        return refuse ("every bundle is published signed: pass --sign-key KEY.pem, the maker's private key "
+                       "(or, for a site a development build trusts, its BUILD/signing/dev-key.pem; on a Mac, "
+                       "set ORVO_SIGNING_IDENTITY)");
+
     if (manifestKey.isEmpty())
         manifestKey = signKey;
 
@@ -124,12 +131,6 @@ int build (const juce::StringArray& args)
 
     if (auto read = listSigning (manifestKey, validDays, list); read.failed())
         return refuse (read.getErrorMessage());
-
-    // A hub installs only what its maker's key signed, so an unsigned site would be of no use.
-    if (signKey.isEmpty() && signingIdentitySetting().isEmpty())
-        return refuse ("every bundle is published signed: pass --sign-key KEY.pem, the maker's private key "
-                       "(or, for a site a development build trusts, its BUILD/signing/dev-key.pem; on a Mac, "
-                       "set ORVO_SIGNING_IDENTITY)");
 
     const auto out = argumentFile (paths[1]);
     ReleaseSet releases;
@@ -206,6 +207,12 @@ int sign (const juce::StringArray& args)
 
     if (!file.existsAsFile() || juce::JSON::parse (file.loadFileAsString(), root).failed() || !root.isObject())
         return refuse (file.getFullPathName() + ": no JSON object to sign");
+
+    // A list signed again is always newer than the one it replaces, even within its second: a hub
+    // takes the same time with other bytes for a rollback.
+    if (const auto before = listtrust::utcSeconds (root["published"].toString()); before.has_value())
+        if (const auto now = listtrust::utcSeconds (list.dates.published); now.has_value() && *now <= *before)
+            list.dates = ListDates::from (juce::Time ((*before + 1) * 1000), validDays);
 
     root.getDynamicObject()->setProperty ("published", list.dates.published);
     root.getDynamicObject()->setProperty ("expires", list.dates.expires);

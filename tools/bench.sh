@@ -53,6 +53,7 @@ fi
 releases="$bench_home/releases"
 python3 tools/demo-data.py releases "$releases" >/dev/null
 openssl genpkey -algorithm ed25519 -out "$bench_home/signing.pem" 2>/dev/null
+# The list is signed with the build's development key, which the hub measured below trusts.
 
 publish_timing() {
     local runs=() start end run
@@ -60,7 +61,7 @@ publish_timing() {
         start=$(date +%s%N)
         HOME="$bench_home" PATH="$tools_bin:$PATH" \
             "$build/site/orvo-publish" build "$releases" "$bench_home/site-$run" --sign-key "$bench_home/signing.pem" \
-            >/dev/null || return 1
+            --manifest-key "$build/signing/dev-key.pem" >/dev/null || return 1
         end=$(date +%s%N)
         runs+=("$(((end - start) / 1000000))")
     done

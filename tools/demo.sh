@@ -71,7 +71,9 @@ python3 tools/demo-data.py releases "$releases" 6
 python3 tools/demo-data.py home "$demo_home"
 if [ "$mac" = 1 ]; then
     # The real codesign signs the demo's bundles ad hoc, unless an identity is set.
-    ORVO_SIGNING_IDENTITY="${ORVO_SIGNING_IDENTITY:--}" "$publish" build "$releases" "$site"
+    # The list is signed with the build's development key, which a build without the maker's trusts.
+    ORVO_SIGNING_IDENTITY="${ORVO_SIGNING_IDENTITY:--}" "$publish" build "$releases" "$site" \
+        --manifest-key "$build/signing/dev-key.pem"
 else
     PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$sign_key"
 fi
@@ -132,7 +134,7 @@ fi
 
 # The window shows what the site said once the hub has fetched the manifest and repainted.
 for _ in $(seq 1 100); do
-    grep -q 'GET /manifest.json?t=' "$server_log" && break
+    grep -q 'GET /manifest.json.signed?t=' "$server_log" && break
     sleep 0.1
 done
 sleep 2
@@ -142,7 +144,7 @@ import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$s
 stop_all
 
 notes_dir="$demo_home/Library/Application Support/Velquor/Hub/notes"
-fetches=$(grep -c 'GET /manifest.json?t=' "$server_log" || true)
+fetches=$(grep -c 'GET /manifest.json.signed?t=' "$server_log" || true)
 notes=$(find "$notes_dir" -name '*.txt' 2>/dev/null | wc -l)
 echo "No display: ran the hub under Xvfb against $site_url (manifest fetched $fetches time(s), $notes patch-notes files written)."
 echo "Screenshot: $shot"

@@ -14,6 +14,8 @@ if [ "$(uname -s)" = Darwin ]; then
     brew_prefix=$(brew --prefix 2>/dev/null || true)
     [ -n "$brew_prefix" ] && [ -f "$brew_prefix/include/nlohmann/json.hpp" ] ||
         missing+=("nlohmann-json (brew install nlohmann-json)")
+    # The list's signature check; a universal release brings its own (docs/trust-manifest.md).
+    pkg-config --exists libsodium 2>/dev/null || missing+=("libsodium (brew install libsodium pkg-config)")
     [ ${#missing[@]} -eq 0 ] && exit 0
     echo "Missing on this Mac: ${missing[*]}" >&2
     exit 1
@@ -26,6 +28,8 @@ packages=(
     libasound2-dev libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev googletest libbenchmark-dev
     nlohmann-json3-dev
+    # The hub checks the signature of the site's list with libsodium; the publisher makes it.
+    libsodium-dev
     clang-format
     # g++ brings the sanitizer runtimes of make test SANITIZE=...; make fuzz needs clang's own,
     # and llvm's symbolizer names the functions in a crash's stack.

@@ -2,11 +2,11 @@
 """The soak run's download site: a manifest that changes every minute and a site that fails now
 and then, served on 127.0.0.1.
 
-    soak-site.py DIR TOOLS_BIN SIGN_KEY PORT_FILE
+    soak-site.py DIR TOOLS_BIN SIGN_KEY PORT_FILE PUBLISHER
 
 Every minute (a "generation") three plugins get a new version whose bundles are signed with
 SIGN_KEY by the bundle's codesign and archived with its ditto, so the hub always has updates to
-install. Every fourth minute the site answers
+install; its list is stamped and signed with the same key by orvo-publish (PUBLISHER). Every fourth minute the site answers
 503 to everything for 30 seconds. The chosen port is written to PORT_FILE.
 """
 
@@ -18,6 +18,9 @@ import subprocess
 import sys
 import threading
 import time
+
+# orvo-publish, named on the command line.
+PUBLISHER = []
 
 PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
@@ -74,13 +77,17 @@ def make_site(root, tools, sign_key, gen):
             "notes": "%s | Soak | Generation %d\n- Changed again\n" % (version, gen),
         }
     (partial / "manifest.json").write_text(json.dumps({"items": items, "hub": {"version": "1.7.0"}}))
+    # Stamped and signed as the maker's site is, with the key the soaked build trusts.
+    subprocess.run([str(PUBLISHER[0]), "sign", str(partial), "--manifest-key", str(sign_key)], check=True,
+                   stdout=subprocess.DEVNULL)
     subprocess.run(["rm", "-rf", str(partial / "src")], check=True)
     partial.rename(site)
     return site
 
 
 def main(args):
-    root, tools, sign_key, port_file = (pathlib.Path(a) for a in args[:4])
+    root, tools, sign_key, port_file, publisher = (pathlib.Path(a) for a in args[:5])
+    PUBLISHER.append(publisher)
     root.mkdir(parents=True, exist_ok=True)
     make_site(root, tools, sign_key, 0)
 

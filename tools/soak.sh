@@ -33,7 +33,7 @@ trap 'exit 143' TERM
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-python3 tools/soak-site.py "$work/site" "$tools_bin" "$sign_key" "$work/port" &
+python3 tools/soak-site.py "$work/site" "$tools_bin" "$sign_key" "$work/port" "$build/site/orvo-publish" &
 server=$!
 for _ in $(seq 1 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")

@@ -152,6 +152,7 @@ cat >"$site/manifest.json" <<EOF
   "hub": { "version": "1.7.0", "url": "hub/Orvo-Hub-1.7.0.zip", "size": 0 }
 }
 EOF
+"$ORVO_PUBLISH" sign "$site" --manifest-key "$ORVO_MANIFEST_KEY" >/dev/null || abort "cannot sign the site's list"
 
 python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$artefacts/site.log" 2>&1 &
 server=$!

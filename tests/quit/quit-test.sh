@@ -96,6 +96,7 @@ cat >"$site/manifest.json" <<EOF
   }
 }
 EOF
+"$ORVO_PUBLISH" sign "$site" --manifest-key "$ORVO_MANIFEST_KEY" >/dev/null || abort "cannot sign the site's list"
 
 # 2 KiB a second: the first archive takes over three minutes.
 python3 -u "$here/trickle-site.py" "$site" 1024 0.5 >"$artefacts/quit-site.log" 2>&1 &

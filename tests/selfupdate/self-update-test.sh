@@ -74,7 +74,8 @@ mkdir -p "$releases/hub/1.8.0"
 cp -a "$new_app" "$releases/hub/1.8.0/Orvo Hub.app"
 cp "$work/maker.pub.pem" "$releases/hub/1.8.0/Orvo Hub.app/Contents/Resources/signing-key.pem"
 site="$work/site"
-PATH="$tools:$PATH" "$publish" build "$releases" "$site" --sign-key "$work/maker.pem" >/dev/null \
+PATH="$tools:$PATH" "$publish" build "$releases" "$site" --sign-key "$work/maker.pem" \
+    --manifest-key "$ORVO_MANIFEST_KEY" >/dev/null \
     || abort "orvo-publish could not build the site"
 archive="$site/hub/1.8.0/Orvo Hub.app.zip"
 [ -f "$archive" ] || abort "the site has no hub archive"
@@ -101,7 +102,7 @@ handler = functools.partial(SlowArchives, directory=sys.argv[1])
 http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), handler).serve_forever()
 PY
 server=$!
-for _ in $(seq 1 50); do curl -fsS -o /dev/null "http://127.0.0.1:$port/manifest.json" && break; sleep 0.1; done
+for _ in $(seq 1 50); do curl -fsS -o /dev/null "http://127.0.0.1:$port/manifest.json.signed" && break; sleep 0.1; done
 
 window_of() { # pid
     local w
@@ -204,6 +205,7 @@ manifest["hub"]["sha256"] = hashlib.sha256(body).hexdigest()
 manifest["hub"]["size"] = len(body)  # the download is capped at the named size
 json.dump(manifest, open(sys.argv[1], "w"))
 PY
+    "$publish" sign "$site" --manifest-key "$ORVO_MANIFEST_KEY" >/dev/null || abort "cannot sign the site's list again"
 }
 refuse() { # name [log text]
     install_old

@@ -1,7 +1,9 @@
 """orvo-publish: a site built from a small releases folder, read back the hub's way, served over
 HTTP and fetched with curl, unpacked with ditto and unzip; then every release it must refuse."""
 
+import base64
 import contextlib
+import datetime
 import functools
 import hashlib
 import http.server
@@ -121,6 +123,20 @@ def serving(folder):
         thread.join()
 
 
+def split_signed(path):
+    """The signature and the list of a manifest.json.signed."""
+    line, _, body = path.read_bytes().partition(b"\n")
+    return base64.b64decode(line, validate=True), body
+
+
+def openssl_verifies(scratch, public, signature, data):
+    (scratch / "sig.bin").write_bytes(signature)
+    (scratch / "data.bin").write_bytes(data)
+    result = subprocess.run(["openssl", "pkeyutl", "-verify", "-pubin", "-inkey", public, "-rawin",
+                             "-sigfile", scratch / "sig.bin", "-in", scratch / "data.bin"], capture_output=True)
+    return result.returncode == 0
+
+
 class Fixture(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
@@ -176,7 +192,7 @@ class PublishedSite(Fixture):
 
     def test_manifest_names_newest_versions_relative_urls_exact_sizes_and_hashes(self):
         manifest = json.loads((self.site / "manifest.json").read_text())
-        self.assertEqual(set(manifest), {"items", "hub"})
+        self.assertEqual(set(manifest), {"published", "expires", "items", "hub"})
 
         # The releases before the newest follow it in "earlier", newest first, with only the
         # archives they have (Korvel 1.9.0 shipped no VST3); the script has nothing to go back to.
@@ -222,6 +238,7 @@ class PublishedSite(Fixture):
                 "Ledra/1.3.0/Orvo Ledra.app.zip",
                 "hub/1.8.0/Orvo Hub.app.zip",
                 "manifest.json",
+                "manifest.json.signed",
             ],
         )
         self.assertEqual(os.listdir(self.site.parent), ["site"])
@@ -364,7 +381,7 @@ class PublishedSite(Fixture):
             with self.subTest(case):
                 out = self.root / case.replace(" ", "-").replace("'", "")
                 env = dict(self.env, PATH=f"{recorder}{os.pathsep}{self.env['PATH']}", ORVO_SIGNING_IDENTITY=identity)
-                result = self.publish("build", self.releases, out, env=env, sign=False)
+                result = self.publish("build", self.releases, out, "--manifest-key", key, env=env, sign=False)
                 self.assertEqual(result.returncode, status, result.stderr)
                 sent = calls.read_text().splitlines()
                 self.assertEqual(sent[:3], ["--sign", identity, "--force"])
@@ -375,11 +392,76 @@ class PublishedSite(Fixture):
                     self.assertFalse(out.exists())
 
     def test_the_same_releases_publish_the_same_bytes(self):
+        # All but the list's dates, which say when it was published.
         again = self.root / "again"
         self.assertEqual(self.publish("build", self.releases, again).returncode, 0)
         self.assertEqual(files_under(again), files_under(self.site))
         for name in files_under(self.site):
-            self.assertEqual((again / name).read_bytes(), (self.site / name).read_bytes(), name)
+            if not name.startswith("manifest.json"):
+                self.assertEqual((again / name).read_bytes(), (self.site / name).read_bytes(), name)
+
+        def undated(site):
+            manifest = json.loads((site / "manifest.json").read_text())
+            del manifest["published"], manifest["expires"]
+            return manifest
+
+        self.assertEqual(undated(again), undated(self.site))
+
+    def test_the_signed_list_is_the_plain_one_after_a_signature_line(self):
+        plain = (self.site / "manifest.json").read_bytes()
+        signature, body = split_signed(self.site / "manifest.json.signed")
+        self.assertEqual(body, plain)
+        self.assertEqual(len(signature), 64)
+        # Checked by openssl, not by the code that signed it; over the prefix and the bytes only.
+        public = self.signing_key()[1]
+        self.assertTrue(openssl_verifies(self.root, public, signature, b"Orvo Hub manifest\n" + plain))
+        self.assertFalse(openssl_verifies(self.root, public, signature, plain))
+        self.assertFalse(openssl_verifies(self.root, public, signature, b"Orvo Hub manifest\n" + plain + b" "))
+
+    def test_the_list_says_when_it_was_published_and_until_when_it_holds(self):
+        def dates(site):
+            manifest = json.loads((site / "manifest.json").read_text())
+            return [datetime.datetime.strptime(manifest[k], "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=datetime.timezone.utc)
+                    for k in ("published", "expires")]
+
+        now = datetime.datetime.now(datetime.timezone.utc)
+        published, expires = dates(self.site)
+        self.assertLess(abs((published - now).total_seconds()), 120)
+        self.assertEqual(expires - published, datetime.timedelta(days=30))
+
+        week = self.root / "week"
+        self.assertEqual(self.publish("build", self.releases, week, "--valid-days", "7").returncode, 0)
+        published, expires = dates(week)
+        self.assertEqual(expires - published, datetime.timedelta(days=7))
+
+    def test_the_list_is_signed_with_the_manifest_key_when_one_is_given(self):
+        other = self.root / "list.pem"
+        subprocess.run(["openssl", "genpkey", "-algorithm", "ed25519", "-out", other], check=True)
+        other_public = self.root / "list.pub.pem"
+        subprocess.run(["openssl", "pkey", "-in", other, "-pubout", "-out", other_public], check=True)
+        out = self.root / "own-list-key"
+        self.assertEqual(self.publish("build", self.releases, out, "--manifest-key", other).returncode, 0)
+        signature, body = split_signed(out / "manifest.json.signed")
+        text = b"Orvo Hub manifest\n" + body
+        self.assertTrue(openssl_verifies(self.root, other_public, signature, text))
+        self.assertFalse(openssl_verifies(self.root, self.signing_key()[1], signature, text))
+
+    def test_sign_stamps_the_list_anew_and_always_later(self):
+        before = json.loads((self.site / "manifest.json").read_text())
+        stamps = []
+        for _ in range(2):
+            result = self.publish("sign", self.site, "--manifest-key", self.signing_key()[0], "--valid-days", "2")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            after = json.loads((self.site / "manifest.json").read_text())
+            stamps.append(after["published"])
+            self.assertEqual(after["items"], before["items"])
+            self.assertEqual(after["hub"], before["hub"])
+            signature, body = split_signed(self.site / "manifest.json.signed")
+            self.assertEqual(body, (self.site / "manifest.json").read_bytes())
+            self.assertTrue(openssl_verifies(self.root, self.signing_key()[1], signature, b"Orvo Hub manifest\n" + body))
+        # Two runs within one second still give two times, each later than the last.
+        self.assertLess(before["published"], stamps[0])
+        self.assertLess(stamps[0], stamps[1])
 
 
 class Keep(Fixture):
@@ -504,6 +586,23 @@ class Refusals(Fixture):
                 out = case / "site"
                 self.assert_refused(self.publish("build", releases, out), out, fragment)
 
+    def test_a_list_key_or_validity_of_no_use_is_refused(self):
+        releases = make_releases(self.root / "releases")
+        rsa = self.root / "rsa.pem"
+        subprocess.run(["openssl", "genpkey", "-algorithm", "rsa", "-pkeyopt", "rsa_keygen_bits:1024", "-out", rsa],
+                       check=True, capture_output=True)
+        cases = (
+            ("a public key", ["--manifest-key", self.signing_key()[1]], "Ed25519 private key in PEM"),
+            ("an RSA key", ["--manifest-key", rsa], "Ed25519 private key in PEM"),
+            ("no such key", ["--manifest-key", self.root / "nowhere.pem"], "no such key"),
+            ("no days", ["--valid-days", "0"], "--valid-days takes a whole number"),
+            ("not a number", ["--valid-days", "7d"], "--valid-days takes a whole number"),
+        )
+        for name, extra, fragment in cases:
+            with self.subTest(name):
+                out = self.root / ("out-" + name.replace(" ", "-"))
+                self.assert_refused(self.publish("build", releases, out, *extra), out, fragment)
+
     def test_an_existing_site_is_never_published_over(self):
         releases = make_releases(self.root / "releases")
         out = self.root / "site"
@@ -600,7 +699,8 @@ class CheckVerdicts(Fixture):
         missing = self.publish("check", self.root / "nowhere")
         self.assertEqual(missing.returncode, 1)
         self.assertIn("nowhere", missing.stderr)
-        for args in ([], ["check"], ["check", "a", "--base"], ["build", "only-one"], ["publish", "a", "b"]):
+        for args in ([], ["check"], ["check", "a", "--base"], ["build", "only-one"], ["publish", "a", "b"],
+                     ["sign"], ["sign", "site"]):
             with self.subTest(args=args):
                 self.assertEqual(self.publish(*args).returncode, 2)
 
