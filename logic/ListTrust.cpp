@@ -63,7 +63,7 @@ juce::String utcText (juce::int64 seconds)
 
 std::optional<Record> readRecord (const juce::File& file)
 {
-    const auto words = juce::StringArray::fromTokens (file.loadFileAsString(), " \n", "");
+    const auto words = juce::StringArray::fromTokens (file.loadFileAsString().trim(), " ", "");
 
     if (words.size() != 2 || !utcSeconds (words[0]).has_value() || words[1].length() != 64)
         return std::nullopt;
