@@ -1,6 +1,8 @@
 #include "logic/Catalogue.h"
 #include "logic/Manifest.h"
+#include "logic/ManifestFetch.h"
 #include "support/HubTestUtils.h"
+#include "support/SignedList.h"
 #include "support/TempHome.h"
 
 #include <benchmark/benchmark.h>
@@ -81,6 +83,36 @@ void BM_MergeManifest1MiB (benchmark::State& state)
         hub.mergeManifest (body, base);
 }
 
+// The check of the signed form before any of it is read: the signature over prefix and bytes,
+// the SHA-256 the rollback record keeps, and the body's text, as the fetch thread does it.
+void BM_VerifySignedManifest1MiB (benchmark::State& state)
+{
+    const auto signedForm = signedlist::signedList (bigManifest());
+    const std::vector<ManifestKey> keys{ trustedManifestKeys() };
+
+    if (checkSignedList (signedForm, keys).kind != listtrust::Fetched::signedList)
+    {
+        state.SkipWithError ("the signed list does not verify against the build's key");
+        return;
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (checkSignedList (signedForm, keys));
+
+    state.SetBytesProcessed (state.iterations() * static_cast<int64_t> (signedForm.getSize()));
+    state.counters["KiB"] = static_cast<double> (signedForm.getSize()) / 1024.0;
+}
+
+// The signature alone.
+void BM_VerifySignatureOnly1MiB (benchmark::State& state)
+{
+    const auto signedForm = signedlist::signedList (bigManifest());
+    const std::vector<ManifestKey> keys{ trustedManifestKeys() };
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (verifiedManifest (signedForm, keys));
+}
+
 // What reading the same body costs at the least: the framework's JSON parse alone.
 void BM_BaselineJsonParse1MiB (benchmark::State& state)
 {
@@ -94,3 +126,5 @@ void BM_BaselineJsonParse1MiB (benchmark::State& state)
 BENCHMARK (BM_ParseManifest1MiB)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_MergeManifest1MiB)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_BaselineJsonParse1MiB)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_VerifySignedManifest1MiB)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_VerifySignatureOnly1MiB)->Unit (benchmark::kMillisecond);

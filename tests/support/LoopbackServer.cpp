@@ -55,27 +55,11 @@ LoopbackServer::Reply LoopbackServer::Reply::fromFolder (const juce::File& root,
     const auto relative = juce::URL::removeEscapeChars (path.upToFirstOccurrenceOf ("?", false, false)).substring (1);
     const auto file = root.getChildFile (relative);
 
+    // Stamped anew on every request, so a folder changed or published again within the second is
+    // always newer to the hub than what it served before.
     if (file.getFileName() == "manifest.json.signed" && !relative.contains ("..") && file.isAChildOf (root))
-    {
-        juce::MemoryBlock list, signedForm;
-
-        if (file.getSiblingFile ("manifest.json").loadFileAsData (list))
-        {
-            const auto text = list.toString();
-            file.loadFileAsData (signedForm);
-            const auto signedText = signedForm.toString();
-
-            if (signedText.fromFirstOccurrenceOf ("\n", false, false) == text && signedText.containsChar ('\n'))
-            {
-                Reply r;
-                r.contentType = "application/octet-stream";
-                r.body = signedForm;
-                return r;
-            }
-
-            return signedList (text);
-        }
-    }
+        if (const auto plain = file.getSiblingFile ("manifest.json"); plain.existsAsFile())
+            return signedList (plain.loadFileAsString());
 
     if (relative.contains ("..") || !file.existsAsFile() || !file.isAChildOf (root))
         return html ("<html><body>404 Not Found</body></html>", 404);

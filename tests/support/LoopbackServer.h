@@ -57,8 +57,8 @@ public:
         static Reply ofKind (Kind kind);
 
         // The file under root that the request path names (query dropped, %-escapes decoded),
-        // or a 404. A folder's manifest.json.signed is made from its manifest.json, as signedList
-        // does, unless one is there that holds the same bytes.
+        // or a 404. A folder's manifest.json.signed is made from its manifest.json on each request,
+        // as signedList does, whatever the folder holds under that name.
         static Reply fromFolder (const juce::File& root, const juce::String& path);
     };
 
