@@ -1052,16 +1052,9 @@ protected:
 
         InstallFaults::SetUp();
 
-        // The build's tools, the publisher and the test's own files stay visible from a clone
-        // under /tmp.
-        const juce::Array<juce::File> keep{
-            home.path(),
-            work,
-            juce::File (ORVO_TEST_TOOLS_DIR),
-            juce::File (ORVO_PUBLISH_TOOL).getParentDirectory(),
-            juce::File (ORVO_TEST_SOURCE_DIR),
-            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory()
-        };
+        // The build's folders stay visible from a clone under /tmp.
+        auto keep = buildFolders();
+        keep.addArray ({ home.path(), work });
 
         if (const auto why = tmp.mount (tmpBytes, keep); why.isNotEmpty())
             GTEST_SKIP() << "no /tmp of its own: " << why;

@@ -1,6 +1,7 @@
 #include "logic/BuildRunner.h"
 #include "logic/HubUpdate.h"
 #include "support/HubTestUtils.h"
+#include "support/OwnTmp.h"
 #include "support/Processes.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ int sleepsIn (int pgid)
 
 TEST (RunnerStop, EndsTheJobWithEverythingItStarted)
 {
+    OwnTmp ownTmp;
     procs::Subreaper subreaper;
     const auto folder = juce::File::createTempFile ("orvo-runner-stop");
 

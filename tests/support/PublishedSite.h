@@ -4,6 +4,7 @@
 #include "support/Bundles.h"
 #include "support/HubTestUtils.h"
 #include "support/LoopbackServer.h"
+#include "support/OwnTmp.h"
 #include "support/SiteSetting.h"
 #include "support/TempHome.h"
 #include "support/TestSigner.h"
@@ -36,6 +37,7 @@ protected:
     using Reply = LoopbackServer::Reply;
     using Answer = std::function<std::optional<Reply> (const juce::String& path)>;
 
+    OwnTmp ownTmp;
     TempHome home;
     juce::File work{ juce::File::createTempFile ("orvo-site") };
     juce::File releases{ work.getChildFile ("releases") };

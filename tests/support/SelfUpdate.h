@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "support/Bundles.h"
 #include "support/LoopbackServer.h"
+#include "support/OwnTmp.h"
 #include "support/Processes.h"
 #include "support/PublishedSite.h"
 #include "support/TempHome.h"
@@ -128,6 +129,7 @@ class SelfUpdateTest : public ::testing::Test
 protected:
     using Reply = LoopbackServer::Reply;
 
+    OwnTmp ownTmp;
     TempHome home;
     procs::Subreaper subreaper;
     juce::File work{ juce::File::createTempFile ("orvo-self-update") };
