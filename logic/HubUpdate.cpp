@@ -1,6 +1,7 @@
 #include "logic/HubUpdate.h"
 
 #include "logic/CatalogueData.h"
+#include "logic/InstallFlow.h"
 #include "logic/InstallScript.h"
 #include "logic/ShellQuote.h"
 #include "logic/SignatureCheck.h"
@@ -23,8 +24,17 @@ juce::String script (const juce::String& bundleId, const juce::String& sha256, c
     line ("#!/bin/bash");
     line ("STATUS=\"$1\"; URL=\"$2\"; SIZE=\"$3\"; PID=\"$4\"; APP=\"$5\"; VERSION=\"$6\"; RUNNING=\"$7\"");
     line ("echo running > \"$STATUS\"");
-    s << identityFunctions();
+    s << identityFunctions() << roomFunction();
+
+    // The hub refuses these before it starts the script; the script keeps to the same limits.
+    if (sha256.isEmpty())
+        line ("echo " + shellQuote (installflow::noSizeOrChecksum ("the hub update")) + "; " + failed);
+
+    line ("[ \"$SIZE\" -gt 0 ] 2>/dev/null || { echo " + shellQuote (installflow::noSizeOrChecksum ("the hub update")) +
+          "; echo failed > \"$STATUS\"; exit 1; }");
     line ("T=$(mktemp -d /tmp/orvohub.XXXXXX)");
+    line ("( room $(( SIZE < " + juce::String (maxArchiveBytes()) + " ? SIZE : " + juce::String (maxArchiveBytes()) +
+          " )) 'Orvo Hub' \"$T\" \"${APP%/*}\" ) || " + failed);
     line (downloadCommand ("\"$URL\"", "$SIZE", "\"$T/h.zip\"") + " & CP=$!");
     line ("while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$T/h.zip\" 2>/dev/null || echo 0); [ \"$SIZE\" -gt 0 ] "
           "&& echo \"[ $((S*95/SIZE))%]\"; sleep 0.4; done");

@@ -56,6 +56,17 @@ juce::String badHash (const HubItem& item)
     return item.title + " wasn't installed: the download site's checksum for it isn't valid.";
 }
 
+juce::String noSizeOrChecksum (const juce::String& what)
+{
+    return "The download site gives no size or checksum for " + what + ".";
+}
+
+juce::String notEnoughSpace (const juce::String& what, juce::int64 bytes)
+{
+    return "Not enough free space to install " + what + ": it needs " + juce::String ((bytes + 999999) / 1000000) +
+           " MB.";
+}
+
 juce::String scriptNotWritten (const HubItem& item)
 {
     return item.title + " wasn't installed: its install script couldn't be written.";

@@ -25,4 +25,9 @@ juce::String checking();
 // Why an item was not queued at all.
 juce::String badHash (const HubItem& item);
 juce::String scriptNotWritten (const HubItem& item);
+// "The download site gives no size or checksum for " + what + "." (a title, or "the hub update")
+juce::String noSizeOrChecksum (const juce::String& what);
+// "Not enough free space to install " + what + ": it needs N MB.", N the bytes in millions,
+// rounded up.
+juce::String notEnoughSpace (const juce::String& what, juce::int64 bytes);
 } // namespace installflow

@@ -1,8 +1,11 @@
 #include "logic/InstallScript.h"
 
 #include "logic/CatalogueData.h"
+#include "logic/InstallFlow.h"
 #include "logic/ShellQuote.h"
 #include "logic/SignatureCheck.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -119,16 +122,74 @@ juce::String switchLine (const BundleSwitch& s, const juce::String& source, cons
            removal (s.copy) + "; " + putBack (s) + "; " + fail + "; fi";
 }
 
-juce::String downloadCommand (const juce::String& url, const juce::String& size, const juce::String& file)
+juce::String
+downloadCommand (const juce::String& url, const juce::String& size, const juce::String& file, juce::int64 ceiling)
 {
-    // curl before 8.4 keeps to --max-filesize only when the site announces the size; the file-size
-    // limit stops a body that does not, its write failing (the signal ignored) rather than curl
-    // dying, so curl says what happened.
-    const auto cap = "[ \"" + size + "\" -gt 0 ] && ulimit -f $(( " + size + " / 1024 + 1 )); trap '' XFSZ";
-    const auto maxSize = "$(( " + size + " > 0 ? " + size + " : 0 ))";
+    // L: the size, never above the ceiling, and the ceiling when the site gives none. curl before
+    // 8.4 keeps to --max-filesize only when the site announces the size; the file-size limit stops
+    // a body that does not, its write failing (the signal ignored) rather than curl dying, so curl
+    // says what happened. The whole download gets 120 s and a second per 256 KiB, so a body that
+    // trickles just above the stall limit still ends.
+    const auto max = juce::String (ceiling);
+    const auto cap = "L=$(( " + size + " > 0 && " + size + " < " + max + " ? " + size + " : " + max +
+                     " )); ulimit -f $(( L / 1024 + 1 )); trap '' XFSZ";
     const juce::String limits = "--globoff --connect-timeout 30 --speed-limit 1024 "
-                                "--speed-time \"${ORVO_STALL_SECONDS:-60}\" --max-filesize ";
-    return "( " + cap + "; exec curl -fsSL " + limits + maxSize + " " + url + " -o " + file + " )";
+                                "--speed-time \"${ORVO_STALL_SECONDS:-60}\" "
+                                "--max-time $(( ${ORVO_TIME_LIMIT_SECONDS:-120} + L / 262144 )) --max-filesize $L";
+    return "( " + cap + "; exec curl -fsSL " + limits + " " + url + " -o " + file + " )";
+}
+
+std::vector<Archive> archivesOf (const HubItem& item, const SiteRemote& remote)
+{
+    if (item.kind == "app")
+        return { { remote.app, remote.appSize, remote.appSha256 } };
+
+    std::vector<Archive> archives{ { remote.au, remote.auSize, remote.auSha256 } };
+
+    if (remote.vst3.isNotEmpty())
+        archives.push_back ({ remote.vst3, remote.vst3Size, remote.vst3Sha256 });
+
+    return archives;
+}
+
+bool haveSizesAndChecksums (const std::vector<Archive>& archives)
+{
+    return std::all_of (
+        archives.begin(), archives.end(), [] (const Archive& a) { return a.size > 0 && a.sha256.isNotEmpty(); });
+}
+
+juce::int64 archiveBytes (const std::vector<Archive>& archives)
+{
+    juce::int64 sum = 0;
+
+    // Each counts at most at the ceiling, which is all its download may take.
+    for (auto& a : archives)
+        sum += juce::jlimit<juce::int64> (0, maxArchiveBytes(), a.size);
+
+    return sum;
+}
+
+juce::int64 spaceNeeded (juce::int64 archiveBytes)
+{
+    return 2 * archiveBytes + 64 * 1024 * 1024;
+}
+
+juce::int64 maxArchiveBytes()
+{
+    return ORVO_MAX_ARCHIVE_BYTES;
+}
+
+juce::String roomFunction()
+{
+    // df's fourth column is what this account may still write, in KiB; a folder not made yet
+    // counts with the nearest one that is.
+    return "room() {  # bytes product folder...\n"
+           "  local need=$(( $1 * 2 + 67108864 )) p=$2 d k; shift 2\n"
+           "  for d in \"$@\"; do while [ ! -d \"$d\" ]; do d=$(dirname \"$d\"); done; "
+           "k=$(df -Pk \"$d\" 2>/dev/null | awk 'NR == 2 { print $4 }'); "
+           "[ \"$(( ${k:-0} * 1024 ))\" -ge \"$need\" ] || { echo \"Not enough free space to install $p: it needs "
+           "$(( (need + 999999) / 1000000 )) MB.\"; exit 1; }; done\n"
+           "}\n";
 }
 
 juce::String installScript (const HubItem& item,
@@ -170,6 +231,19 @@ juce::String installScript (const HubItem& item,
     line ("  codesign --verify --deep --strict ${2:+-R=\"$2\"} \"$1\" || { echo \"Signature check failed: ${1##*/}\"; "
           "return 1; }");
     line ("}");
+    s << roomFunction();
+
+    // The hub refuses these before it writes a script; the script keeps to the same limits.
+    const auto archives = archivesOf (item, remote);
+
+    if (!haveSizesAndChecksums (archives))
+        line ("echo " + shellQuote (installflow::noSizeOrChecksum (item.title)) + "; exit 1");
+
+    const auto appFolder = appBundle.getParentDirectory().getFullPathName();
+    line ("room " + juce::String (archiveBytes (archives)) + " " + shellQuote (item.title) + " \"$T\" " +
+          (item.kind != "app" ? juce::String ("\"$HOME/Library/Audio/Plug-Ins/Components\" "
+                                              "\"$HOME/Library/Audio/Plug-Ins/VST3\"")
+                              : shellQuote (appFolder)));
 
     if (item.kind != "app")
     {

@@ -4,6 +4,7 @@
 #include "logic/SiteRemote.h"
 
 #include <functional>
+#include <vector>
 
 struct BundleIdentity;
 
@@ -32,12 +33,47 @@ juce::String identityFunctions();
 // A call of identity for one bundle (a bash word, already quoted) against an identity.
 juce::String identityCheck (const juce::String& bundle, const BundleIdentity& identity);
 
+// The most any one archive may be, whatever the site says: the build setting
+// ORVO_MAX_ARCHIVE_BYTES, 4 GiB unless set.
+juce::int64 maxArchiveBytes();
+
 // curl as the scripts run it, one bash command that fetches url into file: never more than size
-// bytes when size is above 0 (refused at once when the site announces more, stopped there when it
-// does not), the URL taken as written rather than as a pattern, and an end to a download that
-// cannot connect in 30 s or stays under 1 KiB/s for a minute (ORVO_STALL_SECONDS in the
-// environment shortens the minute). size is a bash expression for a decimal number, such as $2.
-juce::String downloadCommand (const juce::String& url, const juce::String& size, const juce::String& file);
+// bytes, nor than the ceiling (the ceiling alone when size is not above 0; refused at once when the
+// site announces more, stopped there when it does not), the URL taken as written rather than as a
+// pattern, and an end to a download that cannot connect in 30 s, stays under 1 KiB/s for a minute
+// (ORVO_STALL_SECONDS in the environment shortens the minute) or takes longer than 120 s plus a
+// second per 256 KiB of that size (ORVO_TIME_LIMIT_SECONDS replaces the 120). size is a bash
+// expression for a decimal number, such as $2.
+juce::String downloadCommand (const juce::String& url,
+                              const juce::String& size,
+                              const juce::String& file,
+                              juce::int64 ceiling = maxArchiveBytes());
+
+// One archive an install fetches, as the site names it.
+struct Archive
+{
+    juce::String url;
+    juce::int64 size = 0;
+    juce::String sha256;
+};
+
+// What an install of the item fetches: the Audio Unit's archive and, when the site offers one, the
+// VST3's; the app's archive for the app.
+std::vector<Archive> archivesOf (const HubItem& item, const SiteRemote& remote);
+
+// Every archive has a size above 0 and a SHA-256: without both nothing is installed.
+bool haveSizesAndChecksums (const std::vector<Archive>& archives);
+
+// Their sizes added up, each at most maxArchiveBytes.
+juce::int64 archiveBytes (const std::vector<Archive>& archives);
+
+// The free space an install of archives of that many bytes needs on the temporary folder's volume
+// and on the target's: the downloads, what they unpack to, and 64 MiB to spare.
+juce::int64 spaceNeeded (juce::int64 archiveBytes);
+
+// The scripts' bash function room BYTES PRODUCT FOLDER...: ends the script, saying how much space
+// the install needs, unless each folder's volume has twice BYTES (the archives) and 64 MiB free.
+juce::String roomFunction();
 
 // The names one switch of a bundle uses, as bash words: the installed bundle, the stem of the
 // copies' names, this run's copy (the stem and something unique to the run, so a copy left

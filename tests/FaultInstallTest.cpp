@@ -1,4 +1,5 @@
 #include "logic/InstallFlow.h"
+#include "logic/InstallScript.h"
 #include "logic/ShellQuote.h"
 #include "support/Overlay.h"
 #include "support/PrivateTmp.h"
@@ -191,6 +192,26 @@ protected:
         refetch();
     }
 
+    // Changes one item's entry of the site's manifest, as a site that serves it so would; the hub
+    // reads the manifest again.
+    void editEntry (const juce::String& key, const std::function<void (juce::DynamicObject&)>& change)
+    {
+        const auto manifestFile = site.getChildFile ("manifest.json");
+        auto manifest = juce::JSON::parse (manifestFile.loadFileAsString());
+        change (*manifest["items"][juce::Identifier (key)].getDynamicObject());
+        manifestFile.replaceWithText (juce::JSON::toString (manifest), false, false, "\n");
+        refetch();
+    }
+
+    // Requests for archives (not the manifest) the site has had.
+    int archiveRequests() const
+    {
+        int n = 0;
+        for (auto& r : server->requests())
+            n += r.contains (".zip") ? 1 : 0;
+        return n;
+    }
+
     void refetch()
     {
         hub->fetchManifest();
@@ -262,8 +283,14 @@ protected:
 
     void expectFailedWithNothingChanged (const char* key)
     {
+        expectFailedWithNothingChangedBut (key, installflow::finished (item (key), false));
+    }
+
+    // The same, with the message the hub shows.
+    void expectFailedWithNothingChangedBut (const char* key, const juce::String& message)
+    {
         EXPECT_TRUE (item (key).failed);
-        EXPECT_EQ (hub->statusMessage, installflow::finished (item (key), false));
+        EXPECT_EQ (hub->statusMessage, message);
         EXPECT_FALSE (logOf (key).contains ("Installed"));
         EXPECT_EQ (bundles::digest (au), oldAu);
         EXPECT_EQ (bundles::digest (vst3), oldVst3);
@@ -510,11 +537,10 @@ TEST_F (InstallFaults, AnArchiveWithAnotherHashIsRefusedBeforeUnpacking)
         EXPECT_TRUE (logOf (c.key).contains ("Checksum failed: " + urlOf (c.sitePath) + "\r\n")) << logOf (c.key);
         EXPECT_FALSE (logOf (c.key).contains ("ditto")) << logOf (c.key);
 
-        // A manifest without hashes, as older sites write, installs the same archive.
+        // A manifest without hashes, as older sites write, installs nothing at all.
         replaceArchive (c.sitePath, other, false);
         install (c.key);
-        EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
-        EXPECT_EQ (item (c.key).installedVersion, c.version);
+        expectFailedWithNothingChangedBut (c.key, installflow::noSizeOrChecksum (item (c.key).title));
 
         // Put the old bundles back for the next case.
         for (auto [bundle, from] : { std::pair (au, "1.4.0"), std::pair (vst3, "1.4.0"), std::pair (app, "1.2.0") })
@@ -962,8 +988,9 @@ protected:
         InstallFaults::TearDown();
     }
 
-    // Mounts 1 MiB over the folder and puts the installed bundle back inside it; "" when it worked.
-    juce::String mountOver (const juce::File& folder, const juce::File& installed)
+    // Mounts a small file system (1 MiB unless told) over the folder and puts the installed bundle
+    // back inside it; "" when it worked.
+    juce::String mountOver (const juce::File& folder, const juce::File& installed, const char* size = "1m")
     {
         const auto aside = work.getChildFile ("aside");
         aside.deleteRecursively();
@@ -971,7 +998,8 @@ protected:
         if (auto moved = bundles::copy (installed, aside); moved.isNotEmpty())
             return moved;
 
-        if (auto result = runCommand ({ "mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", folder.getFullPathName() });
+        if (auto result = runCommand (
+                { "mount", "-t", "tmpfs", "-o", juce::String ("size=") + size, "tmpfs", folder.getFullPathName() });
             result.isNotEmpty())
             return result;
 
@@ -1008,19 +1036,49 @@ TEST_F (DiskFull, TheInstalledBundleStaysAndNoPartialCopyIsLeft)
     {
         SCOPED_TRACE (c.name);
 
+        // Too small from the start: nothing is fetched, and the hub says what the install needs.
         if (const auto why = mountOver (c.folder, c.installed); why.isNotEmpty())
             GTEST_SKIP() << "no small file system to fill: " << why;
 
         hub->scan();
+        const auto requestsBefore = server->requests().size();
+        install ("Korvel");
+        EXPECT_TRUE (hub->statusMessage.startsWith ("Not enough free space to install Korvel: it needs "))
+            << hub->statusMessage;
+        EXPECT_EQ (server->requests().size(), requestsBefore);
+        EXPECT_TRUE (item ("Korvel").failed);
+        unmount();
+
+        // Room enough when the hub looks, filled while the archive downloads: the copy fails.
+        if (const auto why = mountOver (c.folder, c.installed, "80m"); why.isNotEmpty())
+            GTEST_SKIP() << "no small file system to fill: " << why;
+
+        hub->scan();
         const auto before = bundles::digest (c.installed);
-        const auto free = c.folder.getBytesFreeOnVolume();
-        ASSERT_LT (free, 1024 * 1024);
+        std::atomic<juce::int64> free{ 0 };
+        const auto filler = c.folder.getChildFile ("filler.bin");
+        setAnswer (
+            [&] (const juce::String& path) -> std::optional<Reply>
+            {
+                if (path.endsWith (".zip") && !filler.exists())
+                {
+                    juce::FileOutputStream out (filler);
+                    const juce::MemoryBlock zeros (64 * 1024, true);
+                    while (c.folder.getBytesFreeOnVolume() > 512 * 1024 && out.write (zeros.getData(), zeros.getSize()))
+                        out.flush();
+                    out.flush();
+                    free = c.folder.getBytesFreeOnVolume();
+                }
+                return std::nullopt;
+            });
 
         install ("Korvel");
+        setAnswer ({});
+        ASSERT_LT (free.load(), 1024 * 1024);
         EXPECT_TRUE (logOf ("Korvel").contains ("No space left on device")) << logOf ("Korvel");
         EXPECT_EQ (bundles::digest (c.installed), before);
         EXPECT_EQ (hiddenEntries (c.folder), 0);
-        EXPECT_EQ (c.folder.getBytesFreeOnVolume(), free);
+        EXPECT_EQ (c.folder.getBytesFreeOnVolume(), free.load());
 
         // Either copy failing fails the update; the Audio Unit stays old when its own copy fails.
         EXPECT_TRUE (item ("Korvel").failed);
@@ -1041,7 +1099,8 @@ TEST_F (DiskFull, TheInstalledBundleStaysAndNoPartialCopyIsLeft)
 class SmallTmp : public InstallFaults
 {
 protected:
-    static constexpr juce::int64 tmpBytes = 64 * 1024 * 1024;
+    // Room for the installs' downloads, twice, and the 64 MiB the hub keeps spare.
+    static constexpr juce::int64 tmpBytes = 96 * 1024 * 1024;
     procs::Subreaper subreaper;
     PrivateTmp tmp;
 
@@ -1566,13 +1625,20 @@ TEST_F (SelfUpdateTest, AHubArchiveWithAnotherHashIsRefusedBeforeUnpacking)
     EXPECT_EQ (run.leftBeside(), 0);
     EXPECT_TRUE (run.standInRunning()); // never asked to quit
 
-    // Without a hash, as from an older manifest, the signature alone lets the same archive in.
+    // Without a hash, as from an older manifest, the same archive is not let in on its signature
+    // alone; the genuine one with its hash is.
     run.write ({});
     launch();
     ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "failed") << run.logText();
+    EXPECT_EQ (bundles::digest (run.app), oldDigest);
+
+    setAnswer ({});
+    run.write (manifest.hubSha256);
+    launch();
+    ASSERT_TRUE (run.runToEnd());
     EXPECT_EQ (run.statusText(), "done") << run.logText();
-    EXPECT_TRUE (bundles::digest (run.app).contains ("wave78.dat"));
-    EXPECT_FALSE (bundles::digest (run.app).contains ("wave79.dat"));
+    EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
 }
 
 // The switch of the hub fails: the old hub is put back before the script reopens it, so there is
@@ -1884,4 +1950,221 @@ TEST_F (SelfUpdateTest, AnotherProductsSignedBundleIsNeverTakenForTheHub)
     ASSERT_TRUE (run.runToEnd());
     EXPECT_EQ (run.statusText(), "done") << run.logText();
     EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
+}
+
+// --- Limits no manifest lifts ---------------------------------------------------------------------
+
+// An archive the site gives no size above 0 or no SHA-256 for is never fetched: the item is
+// refused at once, and the genuine entry still installs.
+TEST_F (InstallFaults, AnArchiveWithoutASizeOrAChecksumIsNeverFetched)
+{
+    startHub();
+
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        std::function<void (juce::DynamicObject&)> change;
+        const char* message;
+    };
+
+    const Case cases[] = {
+        { "the Audio Unit's size 0",
+          "Korvel",
+          [] (juce::DynamicObject& o) { o.setProperty ("auSize", 0); },
+          "The download site gives no size or checksum for Korvel." },
+        { "the Audio Unit without a size",
+          "Korvel",
+          [] (juce::DynamicObject& o) { o.removeProperty ("auSize"); },
+          "The download site gives no size or checksum for Korvel." },
+        { "the Audio Unit without a SHA-256",
+          "Korvel",
+          [] (juce::DynamicObject& o) { o.removeProperty ("auSha256"); },
+          "The download site gives no size or checksum for Korvel." },
+        { "the VST3 with a negative size",
+          "Korvel",
+          [] (juce::DynamicObject& o) { o.setProperty ("vst3Size", -5); },
+          "The download site gives no size or checksum for Korvel." },
+        { "the VST3 without a SHA-256",
+          "Korvel",
+          [] (juce::DynamicObject& o) { o.removeProperty ("vst3Sha256"); },
+          "The download site gives no size or checksum for Korvel." },
+        { "the app without a size",
+          "Ledra",
+          [] (juce::DynamicObject& o) { o.removeProperty ("appSize"); },
+          "The download site gives no size or checksum for Orvo Ledra." },
+        { "the app without a SHA-256",
+          "Ledra",
+          [] (juce::DynamicObject& o) { o.removeProperty ("appSha256"); },
+          "The download site gives no size or checksum for Orvo Ledra." },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore();
+        editEntry (c.key, c.change);
+        const auto before = archiveRequests();
+        install (c.key);
+
+        EXPECT_TRUE (item (c.key).failed);
+        EXPECT_EQ (hub->statusMessage, c.message);
+        EXPECT_EQ (archiveRequests(), before);
+        EXPECT_EQ (bundles::digest (au), oldAu);
+        EXPECT_EQ (bundles::digest (vst3), oldVst3);
+        EXPECT_EQ (bundles::digest (app), oldApp);
+    }
+
+    restore();
+    install ("Korvel");
+    install ("Ledra");
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+    EXPECT_FALSE (item ("Ledra").failed) << logOf ("Ledra");
+    EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
+}
+
+// A body sent at 1.5 KB/s is never a stall (the limit is 1 KiB/s): the download's total time
+// limit ends it, and the install queued behind it runs. ORVO_TIME_LIMIT_SECONDS shortens the
+// 120 s the limit starts from.
+TEST_F (InstallFaults, ATrickleAboveTheStallLimitEndsAtTheTimeLimit)
+{
+    ScopedEnv limit ("ORVO_TIME_LIMIT_SECONDS", "3");
+    startHub();
+    const juce::String auPath = "Korvel/1.4.2/Korvel.component.zip";
+    ASSERT_LT (site.getChildFile (auPath).getSize(), 256 * 1024); // the limit stays at 3 s
+    ASSERT_GT (site.getChildFile (auPath).getSize(), 1536 * 5);   // more than the limit lets through
+    setAnswer (
+        [&] (const juce::String& path) -> std::optional<Reply>
+        {
+            if (path != "/" + auPath)
+                return std::nullopt;
+            auto r = bytesOf (site.getChildFile (auPath));
+            r.bytesPerSecond = 1536;
+            return r;
+        });
+
+    messages.clear();
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    hub->updateItem (item ("Korvel"));
+    hub->updateItem (item ("Ledra"));
+    waitForJobs (60000);
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+
+    EXPECT_TRUE (item ("Korvel").failed);
+    EXPECT_TRUE (logOf ("Korvel").contains ("curl: (28)")) << logOf ("Korvel");
+    EXPECT_EQ (bundles::digest (au), oldAu);
+    EXPECT_EQ (bundles::digest (vst3), oldVst3);
+    EXPECT_LT (seconds, 30.0);
+    EXPECT_FALSE (item ("Ledra").failed) << logOf ("Ledra");
+    EXPECT_EQ (bundles::digest (app), publishedDigest (releases.getChildFile ("Ledra/1.3.0/Orvo Ledra.app")));
+
+    setAnswer ({});
+    install ("Korvel");
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+}
+
+// The small /tmp has less room than twice the archives the site announces and 64 MiB: nothing is
+// fetched, and the hub says how much the install needs, in millions of bytes rounded up. A size
+// beyond the ceiling counts at the ceiling, all that its download could take.
+TEST_F (SmallTmp, TooLittleSpaceFetchesNothing)
+{
+    startHub();
+    const auto vst3Size = site.getChildFile ("Korvel/1.4.2/Korvel.vst3.zip").getSize();
+
+    struct Case
+    {
+        const char* name;
+        juce::int64 auSize;
+        juce::int64 counted; // what the check counts for it
+    };
+
+    const Case cases[] = {
+        { "20 MiB announced", 20 * 1024 * 1024, 20 * 1024 * 1024 },
+        { "a made-up 10^12 bytes", 1000000000000LL, maxArchiveBytes() },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore();
+        editEntry ("Korvel", [&] (juce::DynamicObject& o) { o.setProperty ("auSize", c.auSize); });
+        const auto before = archiveRequests();
+        install ("Korvel");
+
+        const auto needed = 2 * (c.counted + vst3Size) + 64 * 1024 * 1024;
+        EXPECT_EQ (hub->statusMessage,
+                   "Not enough free space to install Korvel: it needs " + juce::String ((needed + 999999) / 1000000) +
+                       " MB.");
+        EXPECT_TRUE (item ("Korvel").failed);
+        EXPECT_EQ (archiveRequests(), before);
+        EXPECT_EQ (bundles::digest (au), oldAu);
+        EXPECT_EQ (bundles::digest (vst3), oldVst3);
+        EXPECT_EQ (tmp.leftovers().joinIntoString (" "), "");
+    }
+
+    restore();
+    install ("Korvel");
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+}
+
+// The script keeps to the same room when the hub did not look, as for a job queued while the disk
+// filled: it stops before the first download.
+TEST_F (SmallTmp, TheScriptChecksTheRoomItselfBeforeItFetches)
+{
+    startHub();
+    SiteRemote remote;
+    remote.version = "1.4.2";
+    remote.au = urlOf ("Korvel/1.4.2/Korvel.component.zip");
+    remote.auSize = 40 * 1024 * 1024;
+    remote.auSha256 = sha256Of (site.getChildFile ("Korvel/1.4.2/Korvel.component.zip"));
+    const auto script = work.getChildFile ("room.sh");
+    ASSERT_TRUE (script.replaceWithText (installScript (item ("Korvel"), remote, {}, {}), false, false, "\n"));
+    const auto before = archiveRequests();
+
+    const auto said = runCommand ({ "/bin/bash", script.getFullPathName() });
+    EXPECT_TRUE (said.contains ("Not enough free space to install Korvel: it needs 151 MB.")) << said;
+    EXPECT_TRUE (said.contains ("(exit 1)")) << said;
+    EXPECT_EQ (archiveRequests(), before);
+    EXPECT_EQ (bundles::digest (au), oldAu);
+    EXPECT_EQ (tmp.leftovers().joinIntoString (" "), "");
+}
+
+// The hub's own update: no size or no checksum starts nothing the hub would have to watch, and a
+// script started without a checksum refuses by itself.
+TEST_F (SelfUpdateTest, WithoutAChecksumOrASizeTheHubIsNotReplaced)
+{
+    const auto oldDigest = bundles::digest (run.app);
+
+    struct Case
+    {
+        const char* name;
+        juce::String sha256;
+        juce::int64 size;
+    };
+
+    const Case cases[] = {
+        { "no checksum", {}, manifest.hubSize },
+        { "size 0", manifest.hubSha256, 0 },
+        { "a negative size", manifest.hubSha256, -1 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run.write (c.sha256);
+        const auto before = server->requests().size();
+        run.launch (manifest.hubUrl, c.size, manifest.hubVersion, "1.7.0");
+        ASSERT_TRUE (run.runToEnd());
+        EXPECT_EQ (run.statusText(), "failed");
+        EXPECT_TRUE (run.logText().contains ("The download site gives no size or checksum for the hub update.\n"))
+            << run.logText();
+        EXPECT_EQ (server->requests().size(), before);
+        EXPECT_EQ (bundles::digest (run.app), oldDigest);
+        EXPECT_TRUE (run.standInRunning());
+    }
+
+    run.write (manifest.hubSha256);
+    launch();
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "done") << run.logText();
 }

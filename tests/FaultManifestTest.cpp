@@ -4,6 +4,7 @@
 #include "support/SelfUpdate.h"
 
 #include <optional>
+#include <tuple>
 
 // Manifests a hostile or broken site could serve, read by the hub from the loopback site. Every
 // value that reaches a script stays text: the scripts are run for real and no command hidden in
@@ -167,6 +168,24 @@ TEST_P (HostileValues, NeverRunAsCommands)
             continue;
         }
 
+        // Sizes and hashes as a site must give them, which the hub requires before it writes a
+        // script, so that the scripts go on to the lines with the hostile values.
+        for (auto [key, field, path] : { std::tuple ("Korvel", "au", "Korvel/1.4.2/Korvel.component.zip"),
+                                         std::tuple ("Korvel", "vst3", "Korvel/1.4.2/Korvel.vst3.zip"),
+                                         std::tuple ("Ledra", "app", "Ledra/1.3.0/Orvo Ledra.app.zip") })
+        {
+            auto& remote = hub->remotes.at (key);
+            const auto archive = site.getChildFile (path);
+            const auto field_ = juce::String (field);
+            (field_ == "au" ? remote.auSize : field_ == "vst3" ? remote.vst3Size : remote.appSize) = archive.getSize();
+            juce::ChildProcess shasum;
+            ASSERT_TRUE (shasum.start (juce::StringArray{ "shasum", "-a", "256", archive.getFullPathName() }));
+            (field_ == "au"     ? remote.auSha256
+             : field_ == "vst3" ? remote.vst3Sha256
+                                : remote.appSha256) =
+                shasum.readAllProcessOutput().upToFirstOccurrenceOf (" ", false, false);
+        }
+
         // Both install scripts, run by the hub.
         for (auto* key : { "Korvel", "Ledra" })
         {
@@ -191,8 +210,8 @@ TEST_P (HostileValues, NeverRunAsCommands)
 
         // The self-update script, started as the hub starts it.
         SelfUpdateRun run (installed);
-        run.write (hub->hubRemoteSha256);
-        run.launch (hub->hubRemoteUrl, hub->hubRemoteSize, hub->hubRemoteVersion, hubupdate::runningVersion());
+        run.write (juce::String::repeatedString ("a", 64));
+        run.launch (hub->hubRemoteUrl, 12, hub->hubRemoteVersion, hubupdate::runningVersion());
         ASSERT_TRUE (run.runToEnd());
         EXPECT_EQ (run.statusText(), "failed") << run.logText();
         EXPECT_EQ (bundles::digest (installed), hubBefore);

@@ -50,18 +50,21 @@ TEST_F (SelfUpdateTest, TheLogFollowsTheDownloadWhenTheSizeIsKnown)
         run.launch (manifest.hubUrl, sizeKnown ? manifest.hubSize : 0, manifest.hubVersion, "1.7.0");
         ASSERT_TRUE (run.runToEnd());
         const auto log = run.logText();
+
+        // Without a size nothing is fetched: no limit would hold the download.
+        if (!sizeKnown)
+        {
+            EXPECT_EQ (run.statusText(), "failed");
+            EXPECT_TRUE (log.contains ("The download site gives no size or checksum for the hub update.")) << log;
+            continue;
+        }
+
         ASSERT_EQ (run.statusText(), "done") << log;
 
         const auto lines = juce::StringArray::fromLines (log);
         const auto markers = markersIn (lines);
         const int hundred = lines.indexOf ("[100%]");
         ASSERT_GE (hundred, 0) << log;
-
-        if (!sizeKnown)
-        {
-            EXPECT_TRUE (markers.empty()) << log;
-            continue;
-        }
 
         // Rising, never past 95 while the size is right, and all before the checked "[100%]".
         ASSERT_GE (markers.size(), 2u) << log;

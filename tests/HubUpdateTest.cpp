@@ -172,9 +172,10 @@ TEST (HubUpdateStart, OutsideABundleOrWithAMalformedHashNothingIsLaunched)
     struct Row
     {
         const char* name;
-        const char* sha256;
+        const char* sha256; // nullptr: none
         juce::String message;
         juce::String log; // what the log the message names says
+        int size = 10;
     };
 
     // A test binary lives in no bundle: the script would be handed a guessed path to remove. A
@@ -187,6 +188,12 @@ TEST (HubUpdateStart, OutsideABundleOrWithAMalformedHashNothingIsLaunched)
               juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName() +
               ", not from its own app bundle, so there is nothing it may replace.\n" },
         { "a malformed hash", "\"5891b5b5\"", hubupdate::badHashMessage(), {} },
+        { "no hash", nullptr, "The download site gives no size or checksum for the hub update.", {} },
+        { "size 0",
+          "\"5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03\"",
+          "The download site gives no size or checksum for the hub update.",
+          {},
+          0 },
     };
 
     for (auto& row : rows)
@@ -196,8 +203,8 @@ TEST (HubUpdateStart, OutsideABundleOrWithAMalformedHashNothingIsLaunched)
         HubComponent hub;
         settle (hub);
         hub.mergeManifest (
-            juce::String (R"({"items": {}, "hub": {"version": "9.0.0", "url": "hub/h.zip", "size": 10, )") +
-                "\"sha256\": " + row.sha256 + "}}",
+            R"({"items": {}, "hub": {"version": "9.0.0", "url": "hub/h.zip", "size": )" + juce::String (row.size) +
+                (row.sha256 != nullptr ? ", \"sha256\": " + juce::String (row.sha256) : juce::String()) + "}}",
             "http://127.0.0.1:9");
         ASSERT_TRUE (hub.hubUpdateReady());
 

@@ -87,8 +87,13 @@ protected:
     void SetUp() override
     {
         settle (hub);
+        // Each with an archive, its size and its hash, without which nothing is queued.
+        const juce::String archive = R"("auSize": 10, "auSha256": ")" + juce::String::repeatedString ("a", 64) + "\"";
         hub.mergeManifest (R"({"items": {
-            "Korvel": {"version": "1.4.2"}, "Halvern": {"version": "1.2"}, "Ledra": {"version": "1.3.0"}}})",
+            "Korvel": {"version": "1.4.2", "au": "Korvel.zip", )" +
+                               archive + R"(}, "Halvern": {"version": "1.2", "au": "Halvern.zip", )" + archive +
+                               R"(}, "Ledra": {"version": "1.3.0", "app": "Ledra.zip", )" +
+                               archive.replace ("au", "app") + "}}}",
                            "http://127.0.0.1:9");
     }
 
@@ -285,7 +290,8 @@ protected:
 TEST_F (Queueing, AMalformedChecksumIsRefusedBeforeAnyScript)
 {
     hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel.zip", "auSha256": "not-a-hash"},
-                                     "Halvern": {"version": "1.2"}}})",
+                                     "Halvern": {"version": "1.2", "au": "Halvern.zip", "auSize": 10,
+                                                 "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}}})",
                        "http://127.0.0.1:9");
 
     hub.updateItem (item ("Korvel"));
@@ -303,7 +309,8 @@ TEST_F (Queueing, AMalformedChecksumIsRefusedBeforeAnyScript)
 
     // An upper-case digest is a digest.
     hub.mergeManifest (
-        R"({"items": {"Korvel": {"version": "1.4.2", "auSha256": "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08"}}})",
+        R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel.zip", "auSize": 10,
+                                 "auSha256": "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08"}}})",
         "http://127.0.0.1:9");
     hub.updateItem (item ("Korvel"));
     EXPECT_TRUE (item ("Korvel").busy);
@@ -384,4 +391,25 @@ TEST_F (Queueing, AScriptThatCannotBeWrittenIsNeverQueued)
 
         EXPECT_FALSE (locations::logFile ("Korvel").exists());
     }
+}
+
+// The space an install needs is told in millions of bytes, rounded up, so it is never less than
+// the check asks for.
+TEST (InstallFlowWords, SpaceIsToldInMegabytesRoundedUp)
+{
+    struct Row
+    {
+        juce::int64 bytes;
+        const char* says;
+    };
+
+    const Row rows[] = {
+        { 1000000, "Not enough free space to install Korvel: it needs 1 MB." },
+        { 1000001, "Not enough free space to install Korvel: it needs 2 MB." },
+        { 67108864, "Not enough free space to install Korvel: it needs 68 MB." },
+        { 8657043456LL, "Not enough free space to install Korvel: it needs 8658 MB." },
+    };
+
+    for (auto& row : rows)
+        EXPECT_EQ (installflow::notEnoughSpace ("Korvel", row.bytes), row.says);
 }

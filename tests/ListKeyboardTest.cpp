@@ -22,9 +22,9 @@ namespace
 // answers at the archive URLs.
 const char* siteManifest = R"({
     "items": {
-        "Korvel": { "version": "2.0.0", "au": "Korvel/au.zip", "auSize": 10 },
-        "Halvern": { "version": "1.0.0", "au": "Halvern/au.zip", "auSize": 10 },
-        "Pellin": { "version": "1.0.0", "au": "Pellin/au.zip", "auSize": 10 }
+        "Korvel": { "version": "2.0.0", "au": "Korvel/au.zip", "auSize": 10, "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" },
+        "Halvern": { "version": "1.0.0", "au": "Halvern/au.zip", "auSize": 10, "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" },
+        "Pellin": { "version": "1.0.0", "au": "Pellin/au.zip", "auSize": 10, "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" }
     }
 })";
 

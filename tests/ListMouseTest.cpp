@@ -19,11 +19,11 @@ namespace
 // rest are not published; a newer hub is offered. Nothing answers at the archive URLs.
 const char* siteManifest = R"({
     "items": {
-        "Korvel": { "version": "2.0.0", "au": "Korvel/au.zip", "auSize": 10, "notes": "2.0.0\n- Warmer" },
-        "Halvern": { "version": "1.0.0", "au": "Halvern/au.zip", "auSize": 10 },
-        "Pellin": { "version": "1.0.0", "au": "Pellin/au.zip", "auSize": 10 }
+        "Korvel": { "version": "2.0.0", "au": "Korvel/au.zip", "auSize": 10, "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "notes": "2.0.0\n- Warmer" },
+        "Halvern": { "version": "1.0.0", "au": "Halvern/au.zip", "auSize": 10, "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" },
+        "Pellin": { "version": "1.0.0", "au": "Pellin/au.zip", "auSize": 10, "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" }
     },
-    "hub": { "version": "1.8.0", "url": "hub/hub.zip", "size": 10 }
+    "hub": { "version": "1.8.0", "url": "hub/hub.zip", "size": 10, "sha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" }
 })";
 
 enum class Start

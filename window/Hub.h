@@ -176,6 +176,8 @@ public:
     void copyDrumWisp();
 
     static juce::File appFile (const HubItem& item);
+    // The folder's volume (the nearest folder that exists) has at least bytes free.
+    static bool hasRoom (const juce::File& folder, juce::int64 bytes);
     static juce::File notesFile (const HubItem& item);
     static juce::File logFor (const HubItem& item);
 

@@ -10,6 +10,12 @@
 
 // Installs and updates: the scripts, the runner's queue and what its reports do to the items.
 
+bool HubComponent::hasRoom (const juce::File& folder, juce::int64 bytes)
+{
+    // The framework looks up from a folder not made yet to the nearest one that is.
+    return folder.getBytesFreeOnVolume() >= bytes;
+}
+
 juce::String HubComponent::installScript (const HubItem& item) const
 {
     const auto remote = remotes.find (item.key);
@@ -37,6 +43,25 @@ bool HubComponent::queueRelease (HubItem& item, const SiteRelease& release)
 
     if (release.badHash)
         return refuse (installflow::badHash (item));
+
+    // Limits no manifest lifts: a size and a checksum for every archive, and room for the
+    // downloads and what they unpack to, both in /tmp and where the bundles go.
+    const auto archives = archivesOf (item, remote != remotes.end() ? remote->second : SiteRemote{});
+
+    if (!haveSizesAndChecksums (archives))
+        return refuse (installflow::noSizeOrChecksum (item.title));
+
+    const auto needed = spaceNeeded (archiveBytes (archives));
+    const auto targets = item.kind == "app"
+                             ? juce::Array<juce::File>{ appFile (item).getParentDirectory() }
+                             : juce::Array<juce::File>{ locations::componentsFolder(), locations::vst3Folder() };
+
+    for (auto& folder : targets)
+        if (!hasRoom (folder, needed))
+            return refuse (installflow::notEnoughSpace (item.title, needed));
+
+    if (!hasRoom (juce::File ("/tmp"), needed))
+        return refuse (installflow::notEnoughSpace (item.title, needed));
 
     const auto script = locations::hubFolder().getChildFile ("install-" + item.key + ".sh");
     const auto text = ::installScript (item, release, appFile (item), platform::signerRequirement);

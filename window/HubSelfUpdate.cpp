@@ -2,6 +2,8 @@
 
 #include "logic/BundleVersion.h"
 #include "logic/HubUpdate.h"
+#include "logic/InstallFlow.h"
+#include "logic/InstallScript.h"
 #include "logic/Locations.h"
 #include "logic/Version.h"
 #include "platform/Platform.h"
@@ -36,6 +38,13 @@ void HubComponent::startHubUpdate()
         return;
     }
 
+    if (hubRemoteSize <= 0 || hubRemoteSha256.isEmpty())
+    {
+        hubUpdateFailed = true;
+        setStatusMessage (installflow::noSizeOrChecksum ("the hub update"));
+        return;
+    }
+
     // Only ever hand the script a path that is this hub's own bundle: it removes what it is given.
     const auto bundle = platform::runningBundle();
 
@@ -48,6 +57,15 @@ void HubComponent::startHubUpdate()
         folder.getChildFile ("hub-update.log")
             .replaceWithText (hubupdate::notInBundleLine (executable) + "\n", false, false, "\n");
         failHubUpdate();
+        return;
+    }
+
+    const auto needed = spaceNeeded (juce::jmin (hubRemoteSize, maxArchiveBytes()));
+
+    if (!hasRoom (juce::File ("/tmp"), needed) || !hasRoom (bundle.getParentDirectory(), needed))
+    {
+        hubUpdateFailed = true;
+        setStatusMessage (installflow::notEnoughSpace ("Orvo Hub", needed));
         return;
     }
 

@@ -10,8 +10,14 @@ identity() {  # folder identifier executable product
   [ -n "$2" ] && [ "$i" = "$2" ] || { echo "${1##*/} in the archive is ${i:-unnamed}, not $4"; return 1; }
   [ -n "$3" ] && [ "$e" = "$3" ] || { echo "${1##*/} in the archive runs ${e:-nothing}, not $3"; return 1; }
 }
+room() {  # bytes product folder...
+  local need=$(( $1 * 2 + 67108864 )) p=$2 d k; shift 2
+  for d in "$@"; do while [ ! -d "$d" ]; do d=$(dirname "$d"); done; k=$(df -Pk "$d" 2>/dev/null | awk 'NR == 2 { print $4 }'); [ "$(( ${k:-0} * 1024 ))" -ge "$need" ] || { echo "Not enough free space to install $p: it needs $(( (need + 999999) / 1000000 )) MB."; exit 1; }; done
+}
+[ "$SIZE" -gt 0 ] 2>/dev/null || { echo 'The download site gives no size or checksum for the hub update.'; echo failed > "$STATUS"; exit 1; }
 T=$(mktemp -d /tmp/orvohub.XXXXXX)
-( [ "$SIZE" -gt 0 ] && ulimit -f $(( $SIZE / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-filesize $(( $SIZE > 0 ? $SIZE : 0 )) "$URL" -o "$T/h.zip" ) & CP=$!
+( room $(( SIZE < 4294967296 ? SIZE : 4294967296 )) 'Orvo Hub' "$T" "${APP%/*}" ) || { echo failed > "$STATUS"; exit 1; }
+( L=$(( $SIZE > 0 && $SIZE < 4294967296 ? $SIZE : 4294967296 )); ulimit -f $(( L / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-time $(( ${ORVO_TIME_LIMIT_SECONDS:-120} + L / 262144 )) --max-filesize $L "$URL" -o "$T/h.zip" ) & CP=$!
 while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$T/h.zip" 2>/dev/null || echo 0); [ "$SIZE" -gt 0 ] && echo "[ $((S*95/SIZE))%]"; sleep 0.4; done
 wait $CP || { echo failed > "$STATUS"; exit 1; }
 [ "$(shasum -a 256 "$T/h.zip" | cut -d' ' -f1)" = '5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03' ] || { echo "Checksum failed: $URL"; echo failed > "$STATUS"; exit 1; }

@@ -2,7 +2,7 @@
 T=$(mktemp -d /tmp/orvo.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"' EXIT
 get() {  # url size file base span
-  ( [ "$2" -gt 0 ] && ulimit -f $(( $2 / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-filesize $(( $2 > 0 ? $2 : 0 )) "$1" -o "$3" ) & CP=$!
+  ( L=$(( $2 > 0 && $2 < 4294967296 ? $2 : 4294967296 )); ulimit -f $(( L / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-time $(( ${ORVO_TIME_LIMIT_SECONDS:-120} + L / 262144 )) --max-filesize $L "$1" -o "$3" ) & CP=$!
   while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$3" 2>/dev/null || echo 0); [ "$2" -gt 0 ] && echo "[ $(( $4 + S * $5 / $2 ))%]"; sleep 0.4; done
   wait $CP || { echo "Download failed: $1"; exit 1; }
 }
@@ -24,6 +24,12 @@ identity() {  # folder identifier executable product
 signed() {  # folder [requirement]
   codesign --verify --deep --strict ${2:+-R="$2"} "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
 }
+room() {  # bytes product folder...
+  local need=$(( $1 * 2 + 67108864 )) p=$2 d k; shift 2
+  for d in "$@"; do while [ ! -d "$d" ]; do d=$(dirname "$d"); done; k=$(df -Pk "$d" 2>/dev/null | awk 'NR == 2 { print $4 }'); [ "$(( ${k:-0} * 1024 ))" -ge "$need" ] || { echo "Not enough free space to install $p: it needs $(( (need + 999999) / 1000000 )) MB."; exit 1; }; done
+}
+echo 'The download site gives no size or checksum for Halvern.'; exit 1
+room 0 'Halvern' "$T" "$HOME/Library/Audio/Plug-Ins/Components" "$HOME/Library/Audio/Plug-Ins/VST3"
 get 'https://hub.velquor.com/Halvern/2.0.1/Halvern.component.zip' 0 "$T/au.zip" 0 90
 C="$HOME/Library/Audio/Plug-Ins/Components"; V="$HOME/Library/Audio/Plug-Ins/VST3"; mkdir -p "$C" "$V"
 ditto -x -k "$T/au.zip" "$T/x" || exit 1

@@ -118,27 +118,28 @@ release_plugin() {
     vst3_size=$(archive "$key/$key-$version-vst3.zip" "$key.vst3")
 }
 
+sha() { shasum -a 256 "$site/$1" | cut -d' ' -f1; }
 release_plugin Korvel 1.1.0
-korvel="\"version\": \"1.1.0\", \"au\": \"Korvel/Korvel-1.1.0-au.zip\", \"auSize\": $au_size,
-    \"vst3\": \"Korvel/Korvel-1.1.0-vst3.zip\", \"vst3Size\": $vst3_size,
+korvel="\"version\": \"1.1.0\", \"au\": \"Korvel/Korvel-1.1.0-au.zip\", \"auSize\": $au_size, \"auSha256\": \"$(sha 'Korvel/Korvel-1.1.0-au.zip')\",
+    \"vst3\": \"Korvel/Korvel-1.1.0-vst3.zip\", \"vst3Size\": $vst3_size, \"vst3Sha256\": \"$(sha 'Korvel/Korvel-1.1.0-vst3.zip')\",
     \"notes\": \"1.1.0\\n- A warmer knee\\n- Lower CPU at idle\\n1.0.0\\n- First release\""
 release_plugin Halvern 2.0.0
-halvern="\"version\": \"2.0.0\", \"au\": \"Halvern/Halvern-2.0.0-au.zip\", \"auSize\": $au_size,
-    \"vst3\": \"Halvern/Halvern-2.0.0-vst3.zip\", \"vst3Size\": $vst3_size"
+halvern="\"version\": \"2.0.0\", \"au\": \"Halvern/Halvern-2.0.0-au.zip\", \"auSize\": $au_size, \"auSha256\": \"$(sha 'Halvern/Halvern-2.0.0-au.zip')\",
+    \"vst3\": \"Halvern/Halvern-2.0.0-vst3.zip\", \"vst3Size\": $vst3_size, \"vst3Sha256\": \"$(sha 'Halvern/Halvern-2.0.0-vst3.zip')\""
 release_plugin Pellin 1.2.0
-pellin="\"version\": \"1.2.0\", \"au\": \"Pellin/Pellin-1.2.0-au.zip\", \"auSize\": $au_size,
-    \"vst3\": \"Pellin/Pellin-1.2.0-vst3.zip\", \"vst3Size\": $vst3_size"
+pellin="\"version\": \"1.2.0\", \"au\": \"Pellin/Pellin-1.2.0-au.zip\", \"auSize\": $au_size, \"auSha256\": \"$(sha 'Pellin/Pellin-1.2.0-au.zip')\",
+    \"vst3\": \"Pellin/Pellin-1.2.0-vst3.zip\", \"vst3Size\": $vst3_size, \"vst3Sha256\": \"$(sha 'Pellin/Pellin-1.2.0-vst3.zip')\""
 # Pellin's site also carries the release before its newest, for going back.
 release_plugin Pellin 1.1.0
 pellin="$pellin, \"notes\": \"1.2.0\\n- Ping-pong mode\\n1.1.0 | July 2025 | Tape age\\n- Tape age control\",
-    \"earlier\": [{ \"version\": \"1.1.0\", \"au\": \"Pellin/Pellin-1.1.0-au.zip\", \"auSize\": $au_size,
-    \"vst3\": \"Pellin/Pellin-1.1.0-vst3.zip\", \"vst3Size\": $vst3_size }]"
+    \"earlier\": [{ \"version\": \"1.1.0\", \"au\": \"Pellin/Pellin-1.1.0-au.zip\", \"auSize\": $au_size, \"auSha256\": \"$(sha 'Pellin/Pellin-1.1.0-au.zip')\",
+    \"vst3\": \"Pellin/Pellin-1.1.0-vst3.zip\", \"vst3Size\": $vst3_size, \"vst3Sha256\": \"$(sha 'Pellin/Pellin-1.1.0-vst3.zip')\" }]"
 release_plugin Darrow 1.5.0
-darrow="\"version\": \"1.5.0\", \"au\": \"Darrow/Darrow-1.5.0-au.zip\", \"auSize\": $au_size"
+darrow="\"version\": \"1.5.0\", \"au\": \"Darrow/Darrow-1.5.0-au.zip\", \"auSize\": $au_size, \"auSha256\": \"$(sha 'Darrow/Darrow-1.5.0-au.zip')\""
 rm -rf "$stage"/*
 plist "$stage/Orvo Ledra.app" 3.1.0
 app_size=$(archive "Ledra/Orvo-Ledra-3.1.0.zip" "Orvo Ledra.app")
-ledra="\"version\": \"3.1.0\", \"app\": \"Ledra/Orvo-Ledra-3.1.0.zip\", \"appSize\": $app_size"
+ledra="\"version\": \"3.1.0\", \"app\": \"Ledra/Orvo-Ledra-3.1.0.zip\", \"appSize\": $app_size, \"appSha256\": \"$(sha 'Ledra/Orvo-Ledra-3.1.0.zip')\""
 
 cat >"$site/manifest.json" <<EOF
 {

@@ -92,7 +92,9 @@ cat >"$site/manifest.json" <<EOF
 {
   "items": {
     "Korvel": { "version": "1.1.0", "au": "Korvel/component.zip", "auSize": $au_size,
-                "vst3": "Korvel/vst3.zip", "vst3Size": $vst3_size, "notes": "1.1.0\\n- Warmer" }
+                "auSha256": "$(shasum -a 256 "$site/Korvel/component.zip" | cut -d' ' -f1)",
+                "vst3": "Korvel/vst3.zip", "vst3Size": $vst3_size,
+                "vst3Sha256": "$(shasum -a 256 "$site/Korvel/vst3.zip" | cut -d' ' -f1)", "notes": "1.1.0\\n- Warmer" }
   }
 }
 EOF

@@ -260,7 +260,8 @@ void LoopbackServer::serve (int fd)
 
             for (size_t from = 0; reply.trickleMs <= 0 && reply.bytesPerSecond > 0 && from < sent && !stopping;)
             {
-                const auto to = std::min (sent, from + static_cast<size_t> (64 * 1024));
+                const auto piece = std::clamp<juce::int64> (reply.bytesPerSecond / 10, 1, 64 * 1024);
+                const auto to = std::min (sent, from + static_cast<size_t> (piece));
 
                 if (!sendAll (fd, bytes + from, to - from))
                     break;

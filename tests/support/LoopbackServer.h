@@ -40,8 +40,9 @@ public:
         // A slow link: the body goes out in ten pieces spread over this long.
         int spreadMs = 0;
 
-        // A link of a fixed speed: the body goes out in 64 KiB pieces, each when the bytes sent so
-        // far are due at this rate (0: as fast as the socket takes them).
+        // A link of a fixed speed: the body goes out in pieces of a tenth of a second's bytes (at most
+        // 64 KiB), each when the bytes sent so far are due at this rate (0: as fast as the socket
+        // takes them).
         juce::int64 bytesPerSecond = 0;
 
         // A link that crawls: the body goes out one byte each trickleMs, until the server stops.

@@ -74,7 +74,9 @@ TEST_F (RowButtonClick, ReinstallChosenInTheMenuStartsTheItemsJob)
     // On the site and not installed: Reinstall is the first entry that can be chosen. Nothing
     // answers at the archive's address, so the job ends soon after it starts.
     FakeOpener opener;
-    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/au.zip"}}})", "http://127.0.0.1:9");
+    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/au.zip", "auSize": 10,
+                                   "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}}})",
+                       "http://127.0.0.1:9");
     auto& korvel = hub.items[0];
     ASSERT_EQ (korvel.key, "Korvel");
     click ("Korvel", 2);
