@@ -139,12 +139,17 @@ downloadCommand (const juce::String& url, const juce::String& size, const juce::
     return "( " + cap + "; exec curl -fsSL " + limits + " " + url + " -o " + file + " )";
 }
 
-std::vector<Archive> archivesOf (const HubItem& item, const SiteRemote& remote)
+std::vector<Archive> archivesOf (const HubItem& item, const SiteRelease& remote)
 {
     if (item.kind == "app")
         return { { remote.app, remote.appSize, remote.appSha256 } };
 
-    std::vector<Archive> archives{ { remote.au, remote.auSize, remote.auSha256 } };
+    // An archive the release does not name is not fetched (an earlier release may leave one out);
+    // with neither named, the Audio Unit's, which has no size.
+    std::vector<Archive> archives;
+
+    if (remote.au.isNotEmpty() || remote.vst3.isEmpty())
+        archives.push_back ({ remote.au, remote.auSize, remote.auSha256 });
 
     if (remote.vst3.isNotEmpty())
         archives.push_back ({ remote.vst3, remote.vst3Size, remote.vst3Sha256 });

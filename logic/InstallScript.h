@@ -57,9 +57,9 @@ struct Archive
     juce::String sha256;
 };
 
-// What an install of the item fetches: the Audio Unit's archive and, when the site offers one, the
-// VST3's; the app's archive for the app.
-std::vector<Archive> archivesOf (const HubItem& item, const SiteRemote& remote);
+// What an install of the item fetches: the Audio Unit's archive and the VST3's, each when the
+// release names it (the Audio Unit's when it names neither); the app's archive for the app.
+std::vector<Archive> archivesOf (const HubItem& item, const SiteRelease& remote);
 
 // Every archive has a size above 0 and a SHA-256: without both nothing is installed.
 bool haveSizesAndChecksums (const std::vector<Archive>& archives);

@@ -46,7 +46,7 @@ bool HubComponent::queueRelease (HubItem& item, const SiteRelease& release)
 
     // Limits no manifest lifts: a size and a checksum for every archive, and room for the
     // downloads and what they unpack to, both in /tmp and where the bundles go.
-    const auto archives = archivesOf (item, remote != remotes.end() ? remote->second : SiteRemote{});
+    const auto archives = archivesOf (item, release);
 
     if (!haveSizesAndChecksums (archives))
         return refuse (installflow::noSizeOrChecksum (item.title));

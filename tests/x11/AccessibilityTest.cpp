@@ -268,7 +268,9 @@ TEST_F (Accessibility, ARowSaysItsStateAsTheRowShowsIt)
 TEST_F (Accessibility, EachActionDoesWhatTheClickDoes)
 {
     // On the site and not installed; nothing answers at the archive's address.
-    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/au.zip"}}})", "http://127.0.0.1:9");
+    hub.mergeManifest (R"({"items": {"Korvel": {"version": "1.4.2", "au": "Korvel/au.zip", "auSize": 10,
+                                   "auSha256": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}}})",
+                       "http://127.0.0.1:9");
     paintHeadless (hub);
     auto* row = named (Role::listItem, "Korvel");
     ASSERT_NE (row, nullptr);
