@@ -66,6 +66,29 @@ for change in "${changes[@]}"; do
     fi
 done
 
+# A tab, a line break or another control character in a path or a link target could make one
+# entry read as several: none is signed.
+controls=(
+    "ln -s $'sub/data.bin\tx' E.app/Contents/Resources/tab-link"
+    "ln -s $'sub/data.bin\nContents/Resources/x' E.app/Contents/Resources/newline-link"
+    "touch E.app/Contents/Resources/$'bell\a.txt'"
+    "touch E.app/Contents/Resources/$'line\rbreak.txt'"
+)
+for control in "${controls[@]}"; do
+    make_bundle E.app
+    eval "$control"
+    check "refused at signing: $control" fails "$codesign" --sign maker.pem E.app
+done
+
+# A list forged through a link target: the entries after the link move into its target and go
+# from the bundle, which then lists the same bytes as the signed one. Verification refuses it.
+make_bundle F.app
+"$codesign" --sign maker.pem F.app || { echo "FAIL: signing"; exit 1; }
+rest=$(sed -n '/^Contents\/Resources\/data-link\t/,$p' F.app/Contents/_CodeSignature/CodeResources | tail -n +2)
+rm -rf F.app/Contents/Resources/sub F.app/Contents/Resources/data-link
+ln -s "sub/data.bin"$'\n'"$rest" F.app/Contents/Resources/data-link
+check "a list forged through a link target fails" fails verify F.app
+
 make_bundle C.app
 "$codesign" --sign other.pem C.app
 check "signed with another key fails" fails verify C.app
