@@ -4,6 +4,8 @@
 # make artwork redraws the product pictures in resources/ (commit the JPEGs it writes)
 # make fuzz   builds the libFuzzer targets with clang into build-fuzz and runs each for
 #             FUZZ_SECONDS (30); fails on a crash
+# make release on a Mac: the universal, signed, notarized and stapled hub in build-release (needs
+#             the maker's keys and team: tools/release.sh); DRY_RUN=1 prints its commands anywhere
 # make mac-check  on a Mac only: builds, runs the tests, checks the bundle's Info.plist and
 #             signature
 # SANITIZE=address,undefined or SANITIZE=thread builds into a build tree of its own, without the
@@ -50,7 +52,7 @@ endif
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD ?= build-fuzz$(JUCE_SUFFIX)
 
-.PHONY: all deps juce-source configure build test mac-check demo bench soak artwork fuzz format clean
+.PHONY: all deps juce-source configure build test mac-check release demo bench soak artwork fuzz format clean
 
 all: build
 
@@ -76,6 +78,10 @@ test: build
 # What a Mac developer runs before handing in: nothing on Linux can run it.
 mac-check:
 	@tools/mac-check.sh $(BUILD) $(JOBS)
+
+RELEASE_BUILD ?= build-release
+release:
+	@ORVO_RELEASE_BUILD="$(RELEASE_BUILD)" JUCE8_TARBALL="$(JUCE8_TARBALL)" tools/release.sh $(if $(DRY_RUN),--dry-run)
 
 demo: build
 	@tools/demo.sh $(BUILD)

@@ -1,3 +1,4 @@
+#include "logic/AppIcon.h"
 #include "platform/Platform.h"
 #include "ui/HubLookAndFeel.h"
 #include "window/Hub.h"
@@ -121,6 +122,12 @@ public:
             setResizeLimits (1040, 620 + menuHeight, 2000, 1400 + menuHeight);
             centreWithSize (1280, 900 + menuHeight);
             addToDesktop();
+
+            // Linux takes a window's icon from the program; macOS takes it from the bundle and
+            // ignores this.
+            if (auto* peer = getPeer())
+                peer->setIcon (appicon::windowIcon());
+
             setVisible (true);
         }
 

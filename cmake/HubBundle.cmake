@@ -48,22 +48,31 @@ function(orvo_add_hub_app target version bundle)
 
     # Our own tools, which the Mac bundle carries too: orvo-exchange for the scripts' switch,
     # orvo-version-check for the self-update's version check.
+    set(icon "${CMAKE_SOURCE_DIR}/resources/OrvoHub.icns")
     if(APPLE)
         # Where the Linux build puts it, so scripts find build/Orvo Hub.app on both systems; the
         # expression keeps a multi-configuration generator from adding a folder per build type.
         get_filename_component(bundle_folder "${bundle}" DIRECTORY)
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "$<1:${bundle_folder}>")
-        # The tools go in first; then the whole is sealed ad hoc, so the built bundle verifies
-        # and runs on Apple silicon. A release is signed again, with the maker's identity, by
-        # orvo-publish.
-        set(mac_bin "$<TARGET_BUNDLE_CONTENT_DIR:${target}>/Resources/bin")
-        add_custom_command(TARGET ${target} POST_BUILD
-            COMMAND ${CMAKE_COMMAND} -E make_directory "${mac_bin}"
-            COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-exchange>" "${mac_bin}/orvo-exchange"
-            COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-version-check>" "${mac_bin}/orvo-version-check"
+        # The tools go where Apple keeps a bundle's helper executables, Contents/Helpers, so they
+        # are sealed as code (Resources is sealed as data); the icon goes beside the resources.
+        # Then the whole is sealed ad hoc, so the built bundle verifies and runs on Apple silicon.
+        # A rule of its own after the link, depending on the Info.plist too: CMake rewrites the
+        # bundle's Info.plist when it configures, which breaks the seal without relinking.
+        # make release signs it again with the maker's identity (tools/release.sh).
+        set(contents "$<TARGET_BUNDLE_CONTENT_DIR:${target}>")
+        set(sealed "${CMAKE_BINARY_DIR}/bundle-plists/${target}/sealed.stamp")
+        add_custom_command(OUTPUT "${sealed}"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${contents}/Helpers" "${contents}/Resources"
+            COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-exchange>" "${contents}/Helpers/orvo-exchange"
+            COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:orvo-version-check>"
+                "${contents}/Helpers/orvo-version-check"
+            COMMAND ${CMAKE_COMMAND} -E copy "${icon}" "${contents}/Resources/OrvoHub.icns"
             COMMAND codesign --force --sign - "$<TARGET_BUNDLE_DIR:${target}>"
+            COMMAND ${CMAKE_COMMAND} -E touch "${sealed}"
+            DEPENDS ${target} orvo-exchange orvo-version-check "${plist}" "${icon}"
             VERBATIM)
-        add_dependencies(${target} orvo-exchange orvo-version-check)
+        add_custom_target(${target}Seal ALL DEPENDS "${sealed}")
         return()
     endif()
 
@@ -102,6 +111,14 @@ function(orvo_add_hub_app target version bundle)
             VERBATIM)
         list(APPEND bundled_tools "${bundled}")
     endforeach()
+
+    set(bundled "${bundle}/Contents/Resources/OrvoHub.icns")
+    add_custom_command(OUTPUT "${bundled}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle}/Contents/Resources"
+        COMMAND ${CMAKE_COMMAND} -E copy "${icon}" "${bundled}"
+        DEPENDS "${icon}"
+        VERBATIM)
+    list(APPEND bundled_tools "${bundled}")
 
     # The key every signature is checked against; a rule of its own, so another key refreshes it.
     set(bundled "${bundle}/Contents/Resources/signing-key.pem")

@@ -49,9 +49,9 @@ juce::File runningBundle();
 bool runningTranslocated();
 bool translocatedPath (const juce::File& bundle);
 
-// Puts the bundle's own command-line tools (Contents/Resources/bin) at the front of PATH, so the
-// install scripts find them: on Linux the stand-ins for the Mac's tools and orvo-exchange, on
-// macOS orvo-exchange alone.
+// Puts the bundle's own command-line tools at the front of PATH, so the install scripts find them:
+// on Linux Contents/Resources/bin, the stand-ins for the Mac's tools and the hub's own; on macOS
+// Contents/Helpers, the hub's own (orvo-exchange, orvo-version-check) alone.
 void addBundledToolsToPath();
 
 // What the scripts' signature check requires of a bundle's signer, as codesign's requirement

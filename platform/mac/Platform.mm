@@ -82,8 +82,8 @@ bool runningTranslocated()
     return translocatedPath (bundle);
 }
 
-// On macOS the folder holds only the hub's own tools (orvo-exchange, orvo-version-check); the rest
-// are the system's.
+// On macOS the bundle's helpers are only the hub's own tools (orvo-exchange, orvo-version-check),
+// kept in Contents/Helpers where Apple expects executables; the rest are the system's.
 void addBundledToolsToPath()
 {
     const auto bundle = runningBundle();
@@ -91,7 +91,7 @@ void addBundledToolsToPath()
     if (bundle == juce::File())
         return;
 
-    const auto tools = bundle.getChildFile ("Contents/Resources/bin");
+    const auto tools = bundle.getChildFile ("Contents/Helpers");
 
     if (!tools.isDirectory())
         return;

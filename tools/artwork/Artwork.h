@@ -142,4 +142,9 @@ struct Product
 };
 
 const std::vector<Product>& products();
+
+// The hub's icon at size x size pixels (a power of two, 16 to 1024), and the .icns that holds
+// it at every size from 16 to 1024 pixels.
+juce::Image hubIcon (int size);
+juce::MemoryBlock icnsFile();
 } // namespace art

@@ -1,5 +1,6 @@
 // Draws the product pictures into a folder (the repository's resources/ when run through the
-// "artwork" build target): for each item NAME.jpg at 264 x 160 and NAME_big.jpg at 1600 x 900.
+// "artwork" build target): for each item NAME.jpg at 264 x 160 and NAME_big.jpg at 1600 x 900;
+// and the hub's own icon, OrvoHub.icns.
 
 #include "tools/artwork/Artwork.h"
 
@@ -103,5 +104,15 @@ int main (int argc, char** argv)
                   << big.getSize() << " bytes\n";
     }
 
+    const auto icon = folder.getChildFile ("OrvoHub.icns");
+    const auto icns = art::icnsFile();
+
+    if (!icon.replaceWithData (icns.getData(), icns.getSize()))
+    {
+        std::cerr << "cannot write " << icon.getFullPathName() << "\n";
+        return 1;
+    }
+
+    std::cout << icon.getFileName() << " " << icon.getSize() << " bytes\n";
     return 0;
 }

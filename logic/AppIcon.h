@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <map>
+
+// The hub's icon, the OrvoHub.icns the bundle names: read back for the window on systems that take
+// a window's icon from the program rather than from its bundle.
+namespace appicon
+{
+// The PNG pictures of an .icns, by width, each entry taken only when its length fits the file and
+// its bytes decode. Two entries of one width (a size and the half size's retina picture) are the
+// same picture: the first is kept.
+std::map<int, juce::Image> pictures (const void* data, size_t size);
+
+// The hub's own picture nearest to 256 pixels and no smaller when there is one, else its largest;
+// invalid when the icon is missing.
+juce::Image windowIcon();
+} // namespace appicon
