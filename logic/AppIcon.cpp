@@ -58,7 +58,7 @@ juce::Image windowIcon()
     if (all.empty())
         return {};
 
-    const auto atLeast = all.lower_bound (256);
+    const auto atLeast = all.lower_bound (64);
     return atLeast != all.end() ? atLeast->second : all.rbegin()->second;
 }
 } // namespace appicon

@@ -13,7 +13,9 @@ namespace appicon
 // same picture: the first is kept.
 std::map<int, juce::Image> pictures (const void* data, size_t size);
 
-// The hub's own picture nearest to 256 pixels and no smaller when there is one, else its largest;
-// invalid when the icon is missing.
+// The hub's own picture nearest to 64 pixels and no smaller when there is one, else its largest;
+// invalid when the icon is missing. 64 is what taskbars and switchers draw: X11 sends a window's
+// icon as a property of every pixel, and one of 256 slowed the window's first seconds enough to
+// lose clicks under load.
 juce::Image windowIcon();
 } // namespace appicon

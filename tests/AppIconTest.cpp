@@ -69,8 +69,8 @@ TEST (AppIcon, TheHubsIconHoldsEverySizeFrom16To1024)
     EXPECT_EQ (widths (bytes), (std::vector<int>{ 16, 32, 64, 128, 256, 512, 1024 }));
 
     const auto icon = appicon::windowIcon();
-    EXPECT_EQ (icon.getWidth(), 256);
-    EXPECT_EQ (icon.getHeight(), 256);
+    EXPECT_EQ (icon.getWidth(), 64);
+    EXPECT_EQ (icon.getHeight(), 64);
 }
 
 TEST (AppIcon, ReadsOnlyWhatTheFileHolds)

@@ -280,12 +280,12 @@ hints=$(xprop -id "$window" WM_NORMAL_HINTS 2>/dev/null)
         fail "the window's WM_NORMAL_HINTS lack '$limit':"$'\n'"$hints"
     fi
 done
-# The window's icon is the bundle's OrvoHub.icns picture of 256 pixels.
+# The window's icon is the bundle's OrvoHub.icns picture of 64 pixels.
 icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null | head -c 200)
-if grep -Eq '= 256, 256, ' <<<"$icon"; then
-    ok "the window carries the hub's 256-pixel icon"
+if grep -Eq '= 64, 64, ' <<<"$icon"; then
+    ok "the window carries the hub's 64-pixel icon"
 else
-    fail "the window's _NET_WM_ICON is not the hub's 256-pixel icon: ${icon:-(none)}"
+    fail "the window's _NET_WM_ICON is not the hub's 64-pixel icon: ${icon:-(none)}"
 fi
 alive "$first" || abort "the hub ended while its window was resized"
 
