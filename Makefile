@@ -52,7 +52,7 @@ endif
 FUZZ_SECONDS ?= 30
 FUZZ_BUILD ?= build-fuzz$(JUCE_SUFFIX)
 
-.PHONY: all deps juce-source configure build test mac-check release demo bench soak artwork fuzz format clean
+.PHONY: all deps juce-source configure build test mac-check release demo-settings demo bench soak artwork fuzz format clean
 
 all: build
 
@@ -83,7 +83,18 @@ RELEASE_BUILD ?= build-release
 release:
 	@ORVO_RELEASE_BUILD="$(RELEASE_BUILD)" JUCE8_TARBALL="$(JUCE8_TARBALL)" tools/release.sh $(if $(DRY_RUN),--dry-run)
 
-demo: build
+# On a Mac the demo's release is signed for real, so the hub accepts it: demo-settings stops
+# before anything is built unless ORVO_SIGNING_IDENTITY and ORVO_SIGNING_TEAM_ID are set, and the
+# build gets the team.
+ifeq ($(UNAME),Darwin)
+ifneq ($(filter demo,$(MAKECMDGOALS)),)
+override CMAKE_FLAGS += -DORVO_SIGNING_TEAM_ID=$(ORVO_SIGNING_TEAM_ID)
+endif
+endif
+demo-settings:
+	@tools/demo.sh --check-settings
+
+demo: demo-settings build
 	@tools/demo.sh $(BUILD)
 
 # Half an hour of the hub against a changing, sometimes failing site; reports, never part of test.

@@ -385,6 +385,9 @@ TEST_F (HubDetail, TypingASearchClosesThePage)
 
 TEST_F (HubDetail, ATabClosesThePageAndTheFolderLinkLeavesItOpen)
 {
+    if (!FakeOpener::catchesOpens)
+        GTEST_SKIP() << "the folder link reveals in Finder on a Mac";
+
     FakeOpener opener;
 
     struct Row

@@ -27,6 +27,9 @@ struct OnExit
     ~OnExit() { fn(); }
 };
 
+#if JUCE_LINUX
+constexpr bool countsThreads = true;
+
 // The ids of threads started with juce::Thread::launch, as the manifest fetch is, that are still
 // running. JUCE 7 names them "anonymous"; JUCE 8's name is longer than Linux takes, so they keep
 // the name of the thread that started them, here the main thread's.
@@ -44,6 +47,15 @@ std::set<juce::String> launchedThreads()
 
     return ids;
 }
+#else
+// A Mac has no /proc to count them in.
+constexpr bool countsThreads = false;
+
+std::set<juce::String> launchedThreads()
+{
+    return {};
+}
+#endif
 
 // How many of those started since an earlier look: a fetch of an earlier test may still be ending.
 size_t launchedSince (const std::set<juce::String>& before)
@@ -165,6 +177,9 @@ TEST (ManifestFetch, TheHubFetchesOnceAtATimeAndMerges)
 
 TEST (ManifestFetch, AStalledSiteNeverBlocksTheMessageThreadAndALateAnswerFindsTheHubGone)
 {
+    if (!countsThreads)
+        GTEST_SKIP() << "the fetch's threads are counted in /proc, which a Mac has not";
+
     TempHome home;
     std::atomic<bool> answer{ false };
     LoopbackServer server (

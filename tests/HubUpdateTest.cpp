@@ -122,8 +122,13 @@ TEST (HubUpdateScript, TheMacPinsTheMakersTeamAndWithoutOneNothingVerifies)
             << script;
     }
 
+#if JUCE_MAC
+    // The Mac's is codesign's text for the team built in: "never" without one.
+    EXPECT_NE (platform::signerRequirement ("com.velquor.orvohub"), "");
+#else
     // Linux names none: its stand-in refuses -R as an unknown option.
     EXPECT_EQ (platform::signerRequirement ("com.velquor.orvohub"), "");
+#endif
 }
 
 TEST (HubUpdateScript, ARequirementReachesCodesignAsOneWordWhateverItHolds)

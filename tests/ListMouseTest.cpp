@@ -286,6 +286,11 @@ TEST (ListMouse, WhatEachPlaceHoversAndDoes)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
+        const auto reveals = std::string (row.effects).find ("reveal") != std::string::npos;
+
+        if (reveals && !FakeOpener::catchesOpens)
+            continue; // the folder link reveals in Finder on a Mac
+
         Scene scene (row.start);
         const auto p = row.where (scene);
         const int detailBefore = scene.hub.detailIndex;
@@ -297,7 +302,7 @@ TEST (ListMouse, WhatEachPlaceHoversAndDoes)
         scene.hub.mouseDown (mouseAt (scene.hub, p.x, p.y));
 
         // The file manager is started detached: give it the time to write down its call.
-        if (std::string (row.effects).find ("reveal") != std::string::npos)
+        if (reveals)
         {
             EXPECT_TRUE (runUntil ([&] { return !scene.opener.opened().isEmpty(); }, 10000));
         }

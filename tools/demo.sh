@@ -4,6 +4,27 @@
 # afresh on every run. With a display it runs until the window closes or Ctrl-C; without one it
 # runs under Xvfb, saves a screenshot and says where. Nothing is left running either way.
 set -euo pipefail
+
+# A Mac's hub installs only what its maker's team signed, so the demo release is signed with a
+# real identity of that team; make demo asks this before it builds anything.
+mac_settings() {
+    local missing=() name
+    for name in ORVO_SIGNING_IDENTITY ORVO_SIGNING_TEAM_ID; do
+        [ -n "${!name:-}" ] || missing+=("$name")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "make demo on a Mac signs the demo release so the hub accepts it: set ${missing[*]}." >&2
+    echo "  ORVO_SIGNING_IDENTITY  an Apple Development identity in your keychain," >&2
+    echo "                         e.g. \"Apple Development: Your Name (XXXXXXXXXX)\"" >&2
+    echo "  ORVO_SIGNING_TEAM_ID   the team of that identity (the OU of its certificate)" >&2
+    return 2
+}
+if [ "${1:-}" = --check-settings ]; then
+    [ "$(uname -s)" = Darwin ] || exit 0
+    mac_settings
+    exit $?
+fi
+
 build=$(cd "${1:-build}" && pwd)
 cd "$(dirname "$0")/.."
 . tools/xvfb.sh
@@ -70,10 +91,16 @@ demo_mib_per_s="${ORVO_DEMO_MIB_PER_S:-3}"
 python3 tools/demo-data.py releases "$releases" 6
 python3 tools/demo-data.py home "$demo_home"
 if [ "$mac" = 1 ]; then
-    # The real codesign signs the demo's bundles ad hoc, unless an identity is set.
+    # The real codesign signs the demo's bundles with the identity; the hub built for its team
+    # accepts nothing else, an ad hoc signature included.
+    mac_settings || exit 2
+    built_team=$(sed -n 's/^ORVO_SIGNING_TEAM_ID:[A-Z]*=//p' "$build/CMakeCache.txt")
+    if [ "$built_team" != "$ORVO_SIGNING_TEAM_ID" ]; then
+        echo "demo: $build was built for the team '${built_team}', not $ORVO_SIGNING_TEAM_ID: run make demo again" >&2
+        exit 2
+    fi
     # The list is signed with the build's development key, which a build without the maker's trusts.
-    ORVO_SIGNING_IDENTITY="${ORVO_SIGNING_IDENTITY:--}" "$publish" build "$releases" "$site" \
-        --manifest-key "$build/signing/dev-key.pem"
+    "$publish" build "$releases" "$site" --manifest-key "$build/signing/dev-key.pem"
 else
     PATH="$tools_bin:$PATH" "$publish" build "$releases" "$site" --sign-key "$sign_key"
 fi

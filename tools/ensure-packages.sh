@@ -16,6 +16,20 @@ if [ "$(uname -s)" = Darwin ]; then
         missing+=("nlohmann-json (brew install nlohmann-json)")
     # The list's signature check; a universal release brings its own (docs/trust-manifest.md).
     pkg-config --exists libsodium 2>/dev/null || missing+=("libsodium (brew install libsodium pkg-config)")
+    # The tests and the benchmarks are part of every build. CMake finds each by its package file,
+    # under Homebrew's prefix, MacPorts' or one of CMAKE_PREFIX_PATH.
+    prefixes=()
+    IFS=: read -r -a prefixes <<<"${CMAKE_PREFIX_PATH:-}"
+    prefixes+=(${brew_prefix:+"$brew_prefix"} /opt/homebrew /usr/local /opt/local)
+    has_package() {
+        local prefix
+        for prefix in "${prefixes[@]}"; do
+            [ -n "$prefix" ] && [ -f "$prefix/lib/cmake/$1/$2" ] && return 0
+        done
+        return 1
+    }
+    has_package GTest GTestConfig.cmake || missing+=("GoogleTest (brew install googletest)")
+    has_package benchmark benchmarkConfig.cmake || missing+=("Google Benchmark (brew install google-benchmark)")
     [ ${#missing[@]} -eq 0 ] && exit 0
     echo "Missing on this Mac: ${missing[*]}" >&2
     exit 1

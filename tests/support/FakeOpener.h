@@ -27,6 +27,14 @@ public:
         folder.deleteRecursively();
     }
 
+    // Only Linux reveals and opens through xdg-open. A Mac asks Finder itself, which no test may
+    // start: the cases that reveal or open are skipped there.
+#if JUCE_LINUX
+    static constexpr bool catchesOpens = true;
+#else
+    static constexpr bool catchesOpens = false;
+#endif
+
     // The paths opened so far, in order.
     juce::StringArray opened() const
     {
@@ -37,7 +45,10 @@ public:
     }
 
 private:
-    juce::File log() const { return folder.getChildFile ("opened.log"); }
+    juce::File log() const
+    {
+        return folder.getChildFile ("opened.log");
+    }
 
     juce::File folder;
     juce::String oldPath;

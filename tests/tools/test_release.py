@@ -1,5 +1,6 @@
 """make release: the dry run's commands, the refusals, and check-bundle.py --release against
-stand-ins for lipo, codesign and xcrun that answer as a good or a faulty release would."""
+stand-ins for lipo, codesign and xcrun that answer as a good or a faulty release would; and what
+make demo and the package check ask of a Mac, run here with a uname that says Darwin."""
 
 import os
 import pathlib
@@ -191,6 +192,56 @@ class ReleaseCheck(unittest.TestCase):
                 done = self.check(self.bundle(**layout), **fault)
                 self.assertEqual(done.returncode, 1)
                 self.assertIn(says, done.stderr)
+
+
+class OnAMac(unittest.TestCase):
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="orvo-on-a-mac"))
+        self.addCleanup(shutil.rmtree, self.work)
+        self.bin = self.work / "bin"
+        self.bin.mkdir()
+        for name, text in (("uname", "#!/bin/sh\necho Darwin\n"), ("xcode-select", "#!/bin/sh\necho /Library\n"),
+                           ("brew", "#!/bin/sh\nexit 1\n")):
+            tool = self.bin / name
+            tool.write_text(text)
+            tool.chmod(0o755)
+
+    def run_tool(self, command, **env):
+        full = {k: v for k, v in os.environ.items() if not k.startswith("ORVO_")}
+        full.update(env, PATH=str(self.bin) + os.pathsep + os.environ["PATH"])
+        return subprocess.run(command, cwd=ROOT, env=full, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def test_the_demo_stops_at_once_without_an_identity_and_a_team(self):
+        demo = [str(ROOT / "tools" / "demo.sh"), "--check-settings"]
+        identity = {"ORVO_SIGNING_IDENTITY": "Apple Development: Korvel Ash (K7Q2M9X4PL)"}
+        team = {"ORVO_SIGNING_TEAM_ID": "ABCDE12345"}
+        for name, env, missing in (("neither", {}, ["ORVO_SIGNING_IDENTITY", "ORVO_SIGNING_TEAM_ID"]),
+                                   ("no team", identity, ["ORVO_SIGNING_TEAM_ID"]),
+                                   ("no identity", team, ["ORVO_SIGNING_IDENTITY"])):
+            with self.subTest(name):
+                done = self.run_tool(demo, **env)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn("set " + " ".join(missing) + ".", done.stderr)
+        self.assertEqual(self.run_tool(demo, **identity, **team).returncode, 0)
+
+    def test_the_package_check_names_googletest_and_benchmark(self):
+        prefix = self.work / "prefix"
+        (prefix / "include" / "nlohmann").mkdir(parents=True)
+        check = [str(ROOT / "tools" / "ensure-packages.sh")]
+        packages = {"GoogleTest": ("GTest", "GTestConfig.cmake"), "Google Benchmark": ("benchmark", "benchmarkConfig.cmake")}
+        for installed, absent in (([], ["GoogleTest", "Google Benchmark"]), (["GoogleTest"], ["Google Benchmark"]),
+                                  (["GoogleTest", "Google Benchmark"], [])):
+            with self.subTest(installed=installed):
+                for name, (folder, config) in packages.items():
+                    path = prefix / "lib" / "cmake" / folder / config
+                    path.parent.mkdir(parents=True, exist_ok=True)
+                    if name in installed:
+                        path.write_text("")
+                    elif path.exists():
+                        path.unlink()
+                done = self.run_tool(check, CMAKE_PREFIX_PATH=str(prefix))
+                for name in packages:
+                    self.assertEqual(name in done.stderr, name in absent, done.stderr)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,2 @@
+// Stand-in for the Mac's header, for tools/check-mac-sources.sh only.
+#pragma once
