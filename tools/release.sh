@@ -5,7 +5,8 @@
 #   tools/release.sh [--dry-run]          (make release, make release DRY_RUN=1)
 # It needs, and refuses to start without:
 #   ORVO_SIGNING_PUBLIC_KEY   the maker's Ed25519 public key (PEM) that verifies hub releases
-#   ORVO_MANIFEST_PUBLIC_KEY  the public key (PEM) that verifies the site's signed manifest
+#   ORVO_MANIFEST_PUBLIC_KEY  the public key (PEM) that verifies the site's signed manifest, or
+#                             several separated by ';'
 #   ORVO_SIGNING_TEAM_ID      the maker's Apple team (the hub installs only what it signed)
 #   ORVO_SIGNING_IDENTITY     the keychain's "Developer ID Application: ..." identity
 #   ORVO_NOTARY_PROFILE       a notarytool keychain profile (xcrun notarytool store-credentials)
@@ -40,7 +41,9 @@ if [ "$dry_run" = 0 ] && [ "$(uname -s)" != Darwin ]; then
     exit 1
 fi
 if [ "$dry_run" = 0 ]; then
-    for key in "$ORVO_SIGNING_PUBLIC_KEY" "$ORVO_MANIFEST_PUBLIC_KEY"; do
+    # The manifest's keys may be several, as CMake takes a list.
+    IFS=';' read -r -a manifest_keys <<<"$ORVO_MANIFEST_PUBLIC_KEY"
+    for key in "$ORVO_SIGNING_PUBLIC_KEY" "${manifest_keys[@]}"; do
         [ -f "$key" ] || {
             echo "make release: no such key file: $key" >&2
             exit 2
