@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logic/PluginFormats.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -22,6 +24,23 @@ struct HubItem
     bool failed = false;
     int progress = 0;
 
+    // A plugin's formats as the scan found them: each bundle that is there with the version its
+    // Info.plist gives. installed is either of them, installedVersion the older one's.
+    PluginFormats installedFormats;
+    juce::String auVersion;
+    juce::String vst3Version;
+
+    // The formats the site publishes for the plugin; none while the site has not said, when the
+    // catalogue's two stand in (formatsShown).
+    PluginFormats siteFormats;
+
+    // The formats whose last install failed (UserSettings::failedFormats): offered again even
+    // when they are missing, until one install of them succeeds.
+    PluginFormats failedFormats;
+
+    // The formats the running or last job installs.
+    PluginFormats jobFormats;
+
     // The user moved it to the Trash and has not installed it since (UserSettings::trashed).
     bool trashed = false;
 
@@ -38,6 +57,12 @@ struct HubItem
     // it away (moved it to the Trash, or held it at its version). The one rule behind "Update all", the header's count,
     // the Updates tab and what "Check for updates" counts.
     bool offered() const;
+
+    // The formats the row names: the site's, or both while the site has not said.
+    PluginFormats formatsShown() const;
+
+    // The installed formats' versions differ, so one version would not tell the truth.
+    bool formatsDiffer() const;
 };
 
 // How many items are offered as updates: the count "Update all", the sidebar and "Check for

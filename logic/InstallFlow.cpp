@@ -4,7 +4,45 @@ namespace installflow
 {
 bool succeeded (bool scriptOk, const HubItem& item)
 {
-    return scriptOk && item.installed && item.installedVersion == item.remoteVersion;
+    if (!scriptOk || !item.installed)
+        return false;
+
+    if (item.kind != "plugin" || !item.jobFormats.any())
+        return item.installedVersion == item.remoteVersion;
+
+    const auto current = [&item] (bool installed, const juce::String& version)
+    { return installed && version == item.remoteVersion; };
+
+    return (!item.jobFormats.au || current (item.installedFormats.au, item.auVersion)) &&
+           (!item.jobFormats.vst3 || current (item.installedFormats.vst3, item.vst3Version));
+}
+
+PluginFormats formatsToInstall (const HubItem& item, PluginFormats chosen)
+{
+    if (item.kind != "plugin")
+        return {};
+
+    const auto published = item.formatsShown();
+
+    if (item.installed)
+    {
+        const auto kept = (item.installedFormats | item.failedFormats) & published;
+
+        if (kept.any())
+            return kept;
+    }
+
+    const auto wanted = chosen & published;
+    return wanted.any() ? wanted : published;
+}
+
+PluginFormats formatToAdd (const HubItem& item)
+{
+    if (item.kind != "plugin" || !item.onSite || !item.installed)
+        return {};
+
+    const auto missing = item.siteFormats & PluginFormats{ !item.installedFormats.au, !item.installedFormats.vst3 };
+    return missing.au != missing.vst3 ? missing : PluginFormats{};
 }
 
 juce::String updatingOne (const HubItem& item)

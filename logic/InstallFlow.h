@@ -6,8 +6,18 @@
 namespace installflow
 {
 // A job succeeded only when its script did and the site's version is now on disk, written
-// exactly as the site writes it.
+// exactly as the site writes it: for a plugin, in every format the job installed.
 bool succeeded (bool scriptOk, const HubItem& itemAfterScan);
+
+// The formats a job for the plugin installs. An installed plugin keeps its formats: those it has
+// (and those whose last install failed) that the site publishes, never one more or one less. A
+// plugin not installed takes the formats the user chose, or the site's when it publishes none of
+// them. None for the app and the script.
+PluginFormats formatsToInstall (const HubItem& item, PluginFormats chosen);
+
+// The single format the item's menu offers to add: the one the site publishes that a plugin
+// installed in the other format alone lacks; none otherwise.
+PluginFormats formatToAdd (const HubItem& item);
 
 juce::String updatingOne (const HubItem& item);
 juce::String updatingMany (int count); // "Everything is up to date." for 0

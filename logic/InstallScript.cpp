@@ -200,7 +200,8 @@ juce::String roomFunction()
 juce::String installScript (const HubItem& item,
                             const SiteRelease& remote,
                             const juce::File& appBundle,
-                            const RequirementFor& requirementFor)
+                            const RequirementFor& requirementFor,
+                            PluginFormats formats)
 {
     juce::String s;
     auto line = [&s] (const juce::String& text) { s << text << "\n"; };
@@ -254,24 +255,35 @@ juce::String installScript (const HubItem& item,
     {
         const auto component = item.key + ".component";
         const auto vst3 = item.key + ".vst3";
-        const bool hasVst3 = remote.vst3.isNotEmpty();
+        // A wanted Audio Unit is asked for even from a release that names none, whose download
+        // then fails; a VST3 only where the release has one.
+        const bool hasAu = formats.au;
+        const bool hasVst3 = formats.vst3 && remote.vst3.isNotEmpty();
 
-        line ("get " + shellQuote (remote.au) + " " + juce::String (remote.auSize) + " \"$T/au.zip\" 0 " +
-              (hasVst3 ? "45" : "90"));
-        s << checksumLine ("\"$T/au.zip\"", remote.au, remote.auSha256);
+        if (hasAu)
+        {
+            line ("get " + shellQuote (remote.au) + " " + juce::String (remote.auSize) + " \"$T/au.zip\" 0 " +
+                  (hasVst3 ? "45" : "90"));
+            s << checksumLine ("\"$T/au.zip\"", remote.au, remote.auSha256);
+        }
 
         if (hasVst3)
         {
-            line ("get " + shellQuote (remote.vst3) + " " + juce::String (remote.vst3Size) + " \"$T/v3.zip\" 45 45");
+            line ("get " + shellQuote (remote.vst3) + " " + juce::String (remote.vst3Size) + " \"$T/v3.zip\" " +
+                  (hasAu ? "45 45" : "0 90"));
             s << checksumLine ("\"$T/v3.zip\"", remote.vst3, remote.vst3Sha256);
         }
 
         line ("C=\"$HOME/Library/Audio/Plug-Ins/Components\"; V=\"$HOME/Library/Audio/Plug-Ins/VST3\"; mkdir -p \"$C\" "
               "\"$V\"");
-        line ("ditto -x -k \"$T/au.zip\" \"$T/x\" || exit 1");
-        line (checkedAndLocked ("\"$T/x/" + component + "\"", component, remote.version, requirementFor) +
-              " || exit 1");
-        line (switchLine (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
+
+        if (hasAu)
+        {
+            line ("ditto -x -k \"$T/au.zip\" \"$T/x\" || exit 1");
+            line (checkedAndLocked ("\"$T/x/" + component + "\"", component, remote.version, requirementFor) +
+                  " || exit 1");
+            line (switchLine (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
+        }
 
         // The VST3 goes in after the Audio Unit, which stays in whatever becomes of the VST3; a
         // VST3 that does not go in fails the run once the Audio Units are rescanned.

@@ -20,11 +20,13 @@ using RequirementFor = std::function<juce::String (const juce::String& identifie
 // the signature check against requirementFor's requirement (platform::signerRequirement; "" on
 // Linux, whose codesign checks against the key the running hub's bundle carries) goes in,
 // writable by its owner alone; a VST3 that does not go in fails the run once the Audio Unit is in.
-// The script's folder in /tmp goes however the script ends.
+// The script's folder in /tmp goes however the script ends. A plugin's script installs the
+// formats given that the site publishes, and leaves the other format's bundle as it is.
 juce::String installScript (const HubItem& item,
                             const SiteRelease& remote,
                             const juce::File& appBundle,
-                            const RequirementFor& requirementFor);
+                            const RequirementFor& requirementFor,
+                            PluginFormats formats = PluginFormats::both());
 
 // The scripts' bash functions info (one key of an XML Info.plist) and identity, which fails,
 // saying what the bundle is, unless a bundle's Info.plist gives the identifier and executable.

@@ -17,6 +17,7 @@ void scanItems (std::vector<HubItem>& items, const SiteRemotes& remotes, InfoPli
 
 // Carries the settings into the items after a scan: an item is trashed while its key is marked,
 // and a mark goes once the scan finds one of the product's bundles again, however it came back;
-// an installed item is held at the version its key is held at.
+// an installed item is held at the version its key is held at;
+// a format whose last install failed stays failed until it reads the site's version.
 // True when the settings changed and want writing.
 bool followSettings (std::vector<HubItem>& items, UserSettings& settings);

@@ -111,6 +111,17 @@ HubItem item (const char* kind,
     return i;
 }
 
+// A plugin with both formats, each at its own version; the notes go by the older one.
+HubItem withFormats (const char* au, const char* vst3, const char* remote)
+{
+    auto i = item ("plugin", true, vst3, true, remote);
+    i.installedFormats = PluginFormats::both();
+    i.siteFormats = PluginFormats::both();
+    i.auVersion = au;
+    i.vst3Version = vst3;
+    return i;
+}
+
 struct StateRow
 {
     const char* name;
@@ -214,6 +225,15 @@ INSTANTIATE_TEST_SUITE_P (DetailPage,
                                                        "",
                                                        "Open",
                                                        "1.4.0" },
+                                             StateRow{ "formatsDiffer",
+                                                       withFormats ("1.3.0", "1.2.0", "1.3.0"),
+                                                       true,
+                                                       "Installed AU 1.3.0, VST3 1.2.0   \xc2\xb7   1.3.0 ready",
+                                                       "Update available",
+                                                       0xffd9452b,
+                                                       "Update",
+                                                       "Open",
+                                                       "1.2.0" },
                                              StateRow{ "notInstalled",
                                                        item ("plugin", false, "", true, "1.3.0"),
                                                        true,

@@ -228,7 +228,7 @@ struct Tally
         t << what << " kills in " << phaseName (phase) << ": " << kills << ", ended old " << old << ", new " << fresh;
 
         if (mixed > 0)
-            t << " (of them AU new, VST3 old: " << mixed << ")";
+            t << " (of the old, AU new and VST3 old: " << mixed << ")";
 
         t << "; running at the kill:";
 
@@ -329,15 +329,15 @@ TEST_P (InstallKill, LeavesTheOldOrTheNewBundleAndTheNextInstallWorks)
         EXPECT_TRUE (auAfter == oldAuDigest || auAfter == newAu) << auAfter;
         EXPECT_TRUE (vst3After == oldVst3Digest || vst3After == newVst3) << vst3After;
 
-        // The hub's verdict follows the bundle it reads the version from.
-        const bool isNew = auAfter == newAu;
+        // The hub's verdict follows both bundles: one left old is still an update.
+        const bool isNew = auAfter == newAu && vst3After == newVst3;
         EXPECT_EQ (korvel.failed, !isNew);
         EXPECT_EQ (korvel.updateAvailable(), !isNew);
         EXPECT_EQ (hub->statusMessage, isNew ? installflow::allDone() : installflow::finished (korvel, false));
 
         ++tally.kills;
         ++(isNew ? tally.fresh : tally.old);
-        tally.mixed += isNew && vst3After == oldVst3Digest ? 1 : 0;
+        tally.mixed += auAfter == newAu && vst3After == oldVst3Digest ? 1 : 0;
         ++tally.running[kill.running];
 
         // The next install cleans up after the killed one and succeeds.

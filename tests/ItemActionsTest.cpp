@@ -192,6 +192,28 @@ TEST_F (HubActions, OpenOnAPluginOnlySaysWhereToFindIt)
     EXPECT_TRUE (opener.opened().isEmpty());
 }
 
+// A plugin whose VST3 is its only format: found where it is and loaded from a DAW's VST3 list.
+TEST_F (HubActions, AVst3AloneIsShownAndOpenedAsTheVst3)
+{
+    auto& halvern = withKey ("Halvern");
+    ASSERT_TRUE (locations::vst3Bundle (halvern).createDirectory());
+    hub.scan();
+
+    hub.moreMenuChosen (halvern, hubui::ItemMenu::showInstalled);
+    EXPECT_EQ (openedAfter (1), juce::StringArray (locations::vst3Folder().getFullPathName()));
+
+    hub.openItem (halvern);
+    EXPECT_EQ (hub.statusMessage, "Open your DAW and load Halvern from its VST3 plugins.");
+
+    // With its Audio Unit back, the Audio Unit is the one shown and Logic the place to open it.
+    ASSERT_TRUE (locations::auBundle (halvern).createDirectory());
+    hub.scan();
+    hub.moreMenuChosen (halvern, hubui::ItemMenu::showInstalled);
+    EXPECT_EQ (openedAfter (2)[1], locations::componentsFolder().getFullPathName());
+    hub.openItem (halvern);
+    EXPECT_EQ (hub.statusMessage, "Open Logic and load Halvern from Audio Units > Velquor.");
+}
+
 TEST_F (HubActions, OpenOnTheAppLaunchesItsBundleWhenThere)
 {
     auto& ledra = withKey ("Ledra");

@@ -319,7 +319,9 @@ TEST_P (MoveToTrashStops, AtTheFirstBundleThatWillNotGo)
     EXPECT_EQ (auAfter, auBefore);
     EXPECT_EQ (vst3After, vst3Before);
     EXPECT_FALSE (vst3Trashed);
-    EXPECT_EQ (korvel.installed, auElsewhere);
+    // Either bundle left keeps the plugin installed, and so unmarked.
+    EXPECT_TRUE (korvel.installed);
+    EXPECT_FALSE (korvel.trashed);
 }
 
 INSTANTIATE_TEST_SUITE_P (ItemTrash,

@@ -1,5 +1,7 @@
 #include "support/HubTestUtils.h"
+#include "support/InkCheck.h"
 #include "support/TempHome.h"
+#include "ui/RowState.h"
 #include "ui/Style.h"
 #include "ui/TextLine.h"
 
@@ -483,4 +485,42 @@ TEST_F (ListPaint, HubSectionProgressBar)
             EXPECT_EQ (pixel (image, firstTrack, 349), hex (palette::line));
         }
     }
+}
+
+// Formats at different versions: each on a line of its own, the ready line below both. Formats
+// that agree paint the row as the one version always did.
+TEST_F (ListPaint, EachFormatsVersionOnItsOwnLineOnlyWhereTheyDiffer)
+{
+    const auto both = [&] (const char* au, const char* vst3)
+    {
+        giveUpdate (0);
+        auto& korvel = item (0);
+        korvel.installedFormats = PluginFormats::both();
+        korvel.siteFormats = PluginFormats::both();
+        korvel.auVersion = au;
+        korvel.vst3Version = vst3;
+        korvel.installedVersion = vst3;
+    };
+
+    giveUpdate (0);
+    const auto oneVersion = paint();
+    both ("1.0.0", "1.0.0");
+    const auto agreeing = paint();
+    EXPECT_EQ (hubui::versionText (item (0)), "1.0.0");
+
+    for (int y = 92; y < 188; ++y)
+        for (int x = 200; x < 1280; ++x)
+            ASSERT_EQ (agreeing.getPixelAt (x, y), oneVersion.getPixelAt (x, y)) << x << ", " << y;
+
+    both ("1.0.10", "1.0.9");
+    const auto image = paint();
+    const juce::Rectangle<int> column (1280 - 596, 92 + 29, 120, 18);
+    const auto first = inkIn (image, column, palette::bg, palette::versionText);
+    const auto second = inkIn (image, column.translated (0, 18), palette::bg, palette::versionText);
+    const auto ready = inkIn (image, column.translated (0, 38).withHeight (16), palette::bg, palette::red);
+
+    EXPECT_TRUE (first.onlyThisInk && second.onlyThisInk && ready.onlyThisInk);
+    EXPECT_GT (first.strongest, 0.8f);
+    EXPECT_GT (second.strongest, 0.8f);
+    EXPECT_GT (ready.strongest, 0.8f);
 }

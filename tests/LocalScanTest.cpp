@@ -1,6 +1,9 @@
 #include "logic/LocalScan.h"
 #include "logic/Catalogue.h"
 #include "logic/InfoPlistCache.h"
+#include "logic/InstallFlow.h"
+#include "logic/UserSettings.h"
+#include "ui/RowState.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P (
         LayoutRow{ "plugin", "Korvel", "Library/Audio/Plug-Ins/Components/Korvel.component", true, true },
         LayoutRow{ "lastPlugin", "Gavrel", "Library/Audio/Plug-Ins/Components/Gavrel.component", true, true },
         LayoutRow{ "pluginPlainFile", "Korvel", "Library/Audio/Plug-Ins/Components/Korvel.component", false, false },
-        LayoutRow{ "pluginOnlyAsVst3", "Korvel", "Library/Audio/Plug-Ins/VST3/Korvel.vst3", true, false },
+        LayoutRow{ "pluginOnlyAsVst3", "Korvel", "Library/Audio/Plug-Ins/VST3/Korvel.vst3", true, true },
+        LayoutRow{ "vst3PlainFile", "Korvel", "Library/Audio/Plug-Ins/VST3/Korvel.vst3", false, false },
         LayoutRow{ "pluginOutsideLibrary", "Korvel", "Audio/Plug-Ins/Components/Korvel.component", true, false },
         LayoutRow{ "appByTitle", "Ledra", "Applications/Orvo Ledra.app", true, true },
         LayoutRow{ "appByKeyIsNotIt", "Ledra", "Applications/Ledra.app", true, false },
@@ -648,3 +652,115 @@ TEST_F (Scan, WritesNothingUnderHome)
     EXPECT_TRUE (itemWithKey (items, "Halvern").installed);
 }
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Both formats of a plugin, each at its own version, against a site at 1.4.2.
+
+namespace
+{
+struct FormatRow
+{
+    const char* name;
+    const char* au;   // the Audio Unit's version, nullptr when it is not there
+    const char* vst3; // the same for the VST3
+    bool siteVst3;    // the site publishes a VST3 beside the Audio Unit
+    const char* failed;
+    const char* installedVersion;
+    bool update;
+    const char* versionText;
+    const char* caption;
+    const char* installs; // what an update or install of it installs
+};
+
+std::ostream& operator<< (std::ostream& os, const FormatRow& row)
+{
+    return os << row.name;
+}
+
+juce::String names (PluginFormats f)
+{
+    return f.au && f.vst3 ? "au+vst3" : f.au ? "au" : f.vst3 ? "vst3" : "none";
+}
+
+class ScanFormats : public TempHome, public ::testing::WithParamInterface<FormatRow>
+{
+};
+} // namespace
+
+TEST_P (ScanFormats, EachInstalledFormatTheSitePublishesCounts)
+{
+    const auto& row = GetParam();
+
+    if (row.au != nullptr)
+        makeBundle (pluginBundle ("Korvel"), plistWithVersion (row.au));
+
+    if (row.vst3 != nullptr)
+        makeBundle (home.getChildFile ("Library/Audio/Plug-Ins/VST3/Korvel.vst3"), plistWithVersion (row.vst3));
+
+    auto remotes = remotesFor ({ { "Korvel", "1.4.2" } });
+    remotes["Korvel"].au = "https://example.com/Korvel-au.zip";
+    remotes["Korvel"].vst3 = row.siteVst3 ? "https://example.com/Korvel-vst3.zip" : "";
+
+    UserSettings settings;
+
+    if (juce::String (row.failed).isNotEmpty())
+        settings.failedFormats["Korvel"] = { row.failed };
+
+    auto items = oneItem ("Korvel", "Korvel", "plugin");
+    scanItems (items, remotes);
+    followSettings (items, settings);
+    const auto& item = items[0];
+
+    EXPECT_EQ (item.installed, row.au != nullptr || row.vst3 != nullptr);
+    EXPECT_EQ (item.installedVersion, row.installedVersion);
+    EXPECT_EQ (item.updateAvailable(), row.update);
+    EXPECT_EQ (hubui::versionText (item), row.versionText);
+    EXPECT_EQ (hubui::kindCaption (item), row.caption);
+    EXPECT_EQ (names (installflow::formatsToInstall (item, PluginFormats::both())), row.installs);
+
+    // The kept reads give the same item.
+    InfoPlistCache versions ([] { return InfoPlistCache::wallClockNs() + 3600LL * 1000000000LL; });
+    auto cached = oneItem ("Korvel", "Korvel", "plugin");
+    scanItems (cached, remotes, versions);
+    EXPECT_EQ (cached[0].auVersion, item.auVersion);
+    EXPECT_EQ (cached[0].vst3Version, item.vst3Version);
+    EXPECT_EQ (cached[0].installedVersion, item.installedVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Scan,
+    ScanFormats,
+    ::testing::Values (
+        FormatRow{ "nothing", nullptr, nullptr, true, "", "", true, "-", "AU, VST3", "au+vst3" },
+        FormatRow{ "auOnlyCurrent", "1.4.2", nullptr, true, "", "1.4.2", false, "1.4.2", "AU, VST3", "au" },
+        FormatRow{ "auOnlyOlder", "1.4.0", nullptr, true, "", "1.4.0", true, "1.4.0", "AU, VST3", "au" },
+        FormatRow{ "vst3OnlyCurrent", nullptr, "1.4.2", true, "", "1.4.2", false, "1.4.2", "AU, VST3", "vst3" },
+        FormatRow{ "vst3OnlyOlder", nullptr, "1.4.0", true, "", "1.4.0", true, "1.4.0", "AU, VST3", "vst3" },
+        FormatRow{ "bothCurrent", "1.4.2", "1.4.2", true, "", "1.4.2", false, "1.4.2", "AU, VST3", "au+vst3" },
+        FormatRow{ "bothOlder", "1.4.0", "1.4.0", true, "", "1.4.0", true, "1.4.0", "AU, VST3", "au+vst3" },
+        FormatRow{
+            "vst3Behind", "1.4.2", "1.4.0", true, "", "1.4.0", true, "AU 1.4.2, VST3 1.4.0", "AU, VST3", "au+vst3" },
+        FormatRow{
+            "auBehind", "1.3.9", "1.4.2", true, "", "1.3.9", true, "AU 1.3.9, VST3 1.4.2", "AU, VST3", "au+vst3" },
+        // The older by number, not by text: "1.10.0" sorts before "1.9.0" as text. Both are newer
+        // than the site's, which is no update.
+        FormatRow{ "olderByNumber",
+                   "1.10.0",
+                   "1.9.0",
+                   true,
+                   "",
+                   "1.9.0",
+                   false,
+                   "AU 1.10.0, VST3 1.9.0",
+                   "AU, VST3",
+                   "au+vst3" },
+        // An old VST3 the site no longer publishes is no update, and no update touches it.
+        FormatRow{
+            "vst3NotPublished", "1.4.2", "1.0.0", false, "", "1.0.0", false, "AU 1.4.2, VST3 1.0.0", "AU", "au" },
+        FormatRow{ "onlyAnUnpublishedFormat", nullptr, "1.0.0", false, "", "1.0.0", false, "1.0.0", "AU", "au" },
+        FormatRow{ "missingVst3Failed", "1.4.2", nullptr, true, "vst3", "1.4.2", true, "1.4.2", "AU, VST3", "au+vst3" },
+        FormatRow{ "failedVst3TheSiteDropped", "1.4.2", nullptr, false, "vst3", "1.4.2", false, "1.4.2", "AU", "au" },
+        // A failed format that is in at the site's version after all is no longer failed.
+        FormatRow{
+            "failedVst3NowCurrent", "1.4.2", "1.4.2", true, "vst3", "1.4.2", false, "1.4.2", "AU, VST3", "au+vst3" }),
+    [] (const auto& p) { return std::string (p.param.name); });

@@ -44,7 +44,10 @@ TEST (UpdatesMenu, ItemsAndWhenTheHubItemIsEnabled)
         return std::vector<Entry>{ { 1, "Check for Updates", true, false },
                                    { 2, "Update All Plugins", true, false },
                                    { 0, "", true, true },
-                                   { 3, "Update Orvo Hub", hubEnabled, false } };
+                                   { 3, "Update Orvo Hub", hubEnabled, false },
+                                   { 0, "", true, true },
+                                   { 4, "Install Audio Units", true, false },
+                                   { 5, "Install VST3", true, false } };
     };
 
     EXPECT_EQ (entries (updatesmenu::build (nullptr)), expected (false));
@@ -114,8 +117,11 @@ TEST (UpdatesMenu, ShortcutsShowBesideTheirItemsAndTheWindowMenuActs)
     { return juce::KeyPress (letter, juce::ModifierKeys::commandModifier, 0).getTextDescriptionWithIcons(); };
 
     EXPECT_EQ (shortcuts (updatesmenu::build (&hub)),
-               juce::StringArray (
-                   "1 Check for Updates [" + shown ('R') + "]", "2 Update All Plugins []", "3 Update Orvo Hub []"));
+               juce::StringArray ("1 Check for Updates [" + shown ('R') + "]",
+                                  "2 Update All Plugins []",
+                                  "3 Update Orvo Hub []",
+                                  "4 Install Audio Units []",
+                                  "5 Install VST3 []"));
     EXPECT_EQ (shortcuts (windowmenu::build()),
                juce::StringArray ("101 Search [" + shown ('F') + "]",
                                   "102 Close Window [" + shown ('W') + "]",

@@ -1,6 +1,10 @@
 #include "ui/DetailContent.h"
 
 #include "ui/Style.h"
+#include "ui/TextLine.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -178,9 +182,13 @@ void DetailContent::paint (juce::Graphics& g)
     g.setFont (ui (14.0f, false));
     g.drawText (subtitle, 32, headerY + 34, w - 300, 20, juce::Justification::centredLeft, true);
 
+    // A line longer than its 300 pixels (each format's version) grows leftwards rather than lose
+    // its end.
     g.setColour (palette::versionText);
     g.setFont (mono (12.5f));
-    g.drawText (versionLine, w - 332, headerY + 46, 300, 18, juce::Justification::centredRight, true);
+    const auto versionWidth = std::max (300, static_cast<int> (std::ceil (textWidth (mono (12.5f), versionLine))) + 8);
+    g.drawText (
+        versionLine, w - 32 - versionWidth, headerY + 46, versionWidth, 18, juce::Justification::centredRight, true);
 
     g.setColour (stateColour);
     g.setFont (ui (12.5f, false));

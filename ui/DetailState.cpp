@@ -45,7 +45,9 @@ DetailState detailStateFor (const HubItem& item, bool manifestOk)
     if (item.kind == "script")
         return { "Version 1.0", "Copy it into Logic's Scripter", text2, "Copy script", {}, notesVersion };
 
-    auto versionLine = item.installed ? "Installed " + item.installedVersion : juce::String ("Not installed");
+    auto versionLine = !item.installed        ? juce::String ("Not installed")
+                       : item.formatsDiffer() ? "Installed AU " + item.auVersion + ", VST3 " + item.vst3Version
+                                              : "Installed " + item.installedVersion;
 
     if (item.updateAvailable() && item.onSite && item.heldVersion.isEmpty())
         versionLine << juce::String::fromUTF8 ("   \xc2\xb7   ") << item.remoteVersion << " ready";

@@ -1,5 +1,6 @@
 #include "ui/ItemMenu.h"
 
+#include "logic/InstallFlow.h"
 #include "logic/ItemTrash.h"
 
 namespace hubui
@@ -36,6 +37,14 @@ ItemMenu ItemMenu::forItem (const HubItem& item, bool logExists, bool notesExist
         else
             menu.entries.push_back ({ hold, "Hold at " + item.installedVersion, !item.busy, {} });
     }
+
+    // The other format, offered only to a plugin installed in one while the site has both; below
+    // the others, so theirs keep their places.
+    if (const auto add = installflow::formatToAdd (item); add.any())
+        menu.entries.push_back ({ add.vst3 ? installVst3 : installAudioUnit,
+                                  add.vst3 ? "Install VST3" : "Install Audio Unit",
+                                  !item.busy,
+                                  {} });
 
     menu.entries.push_back ({});
     menu.entries.push_back ({ patchNotes, "Patch notes", notesExist, {} });

@@ -23,7 +23,9 @@ struct ItemMenu
         moveToTrash = 7,
         hold = 8,
         allowUpdates = 9,
-        earlierMenu = 10,     // the submenu's own entry, never chosen
+        earlierMenu = 10, // the submenu's own entry, never chosen
+        installVst3 = 11,
+        installAudioUnit = 12,
         earlierVersion = 100, // + the position in the site's earlier releases
     };
 

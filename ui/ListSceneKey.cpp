@@ -19,7 +19,10 @@ bool ListSceneKey::Item::operator== (const Item& other) const
            thumbnail == other.thumbnail && installedVersion == other.installedVersion &&
            remoteVersion == other.remoteVersion && installed == other.installed && onSite == other.onSite &&
            busy == other.busy && failed == other.failed && progress == other.progress && hasNotes == other.hasNotes &&
-           trashed == other.trashed && heldVersion == other.heldVersion;
+           trashed == other.trashed && heldVersion == other.heldVersion &&
+
+           installedFormats == other.installedFormats && siteFormats == other.siteFormats &&
+           failedFormats == other.failedFormats && auVersion == other.auVersion && vst3Version == other.vst3Version;
 }
 
 bool ListSceneKey::operator== (const ListSceneKey& other) const
@@ -56,7 +59,13 @@ ListSceneKey keyOf (const ListScene& scene)
                                item.progress,
                                false,
                                item.trashed,
-                               item.heldVersion });
+                               item.heldVersion,
+
+                               item.installedFormats,
+                               item.siteFormats,
+                               item.failedFormats,
+                               item.auVersion,
+                               item.vst3Version });
 
     key.rows.reserve (scene.rows.size());
 

@@ -21,6 +21,8 @@ struct ListSceneKey
         bool hasNotes = false; // asked only where a row offers an install
         bool trashed = false;  // left out of the counts
         juce::String heldVersion;
+        PluginFormats installedFormats, siteFormats, failedFormats;
+        juce::String auVersion, vst3Version;
 
         bool operator== (const Item& other) const;
     };

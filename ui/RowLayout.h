@@ -27,6 +27,9 @@ struct Boxes
 
 Boxes boxes (int width, int top);
 
+// How far each further line of the version column lies below the one before.
+constexpr int versionLineStep = 18;
+
 // The buttons' rectangles in the order given: the "···" button at a fixed place, each other one
 // its label's width + 26 wide, right-aligned 8 pixels left of the one before.
 std::vector<juce::Rectangle<int>> buttonRects (int width, int top, const std::vector<RowButton>& buttons);

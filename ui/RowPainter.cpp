@@ -75,12 +75,21 @@ void hubui::paintRow (juce::Graphics& g, const RowScene& row, std::vector<RowHit
     hubui::textLine (g, item.title, b.title, ui (15.0f, true), palette::text);
     hubui::textLine (g, item.subtitle, b.subtitle, ui (12.5f, false), palette::text2);
     hubui::textLine (g, kindCaption (item), b.kind, ui (11.5f, false), palette::text3);
-    hubui::textLine (g, versionText (item), b.version, mono (12.5f), palette::versionText);
+    // A second version line pushes the ready line down by one.
+    const auto versions = versionLines (item);
+    const int below = (versions.size() - 1) * rowlayout::versionLineStep;
+
+    for (int i = 0; i < versions.size(); ++i)
+        hubui::textLine (g,
+                         versions[i],
+                         b.version.translated (0, i * rowlayout::versionLineStep),
+                         mono (12.5f),
+                         palette::versionText);
 
     const auto ready = readyText (item);
 
     if (ready.isNotEmpty())
-        hubui::textLine (g, ready, b.ready, mono (11.5f), palette::red);
+        hubui::textLine (g, ready, b.ready.translated (0, below), mono (11.5f), palette::red);
 
     const auto state = rowStatus (item, row.manifestOk);
     hubui::textLine (g, state.status, b.status, ui (12.5f, false), state.colour);

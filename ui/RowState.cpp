@@ -56,12 +56,20 @@ juce::String hubui::spokenState (const HubItem& item, bool manifestOk)
     return status == "Update available" ? status + ": " + item.remoteVersion : status;
 }
 
-juce::String hubui::versionText (const HubItem& item)
+juce::StringArray hubui::versionLines (const HubItem& item)
 {
     if (isScript (item))
-        return "1.0";
+        return { "1.0" };
 
-    return item.installed ? item.installedVersion : juce::String ("-");
+    if (item.formatsDiffer())
+        return { "AU " + item.auVersion, "VST3 " + item.vst3Version };
+
+    return { item.installed ? item.installedVersion : juce::String ("-") };
+}
+
+juce::String hubui::versionText (const HubItem& item)
+{
+    return versionLines (item).joinIntoString (", ");
 }
 
 juce::String hubui::readyText (const HubItem& item)
@@ -72,7 +80,10 @@ juce::String hubui::readyText (const HubItem& item)
 juce::String hubui::kindCaption (const HubItem& item)
 {
     if (item.kind == "plugin")
-        return "AU, VST3";
+    {
+        const auto formats = item.formatsShown();
+        return formats.au && formats.vst3 ? juce::String ("AU, VST3") : juce::String (formats.au ? "AU" : "VST3");
+    }
 
     if (item.kind == "app")
         return "Mac app";

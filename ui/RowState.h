@@ -23,9 +23,12 @@ RowStatus rowStatus (const HubItem& item, bool manifestOk);
 // The state as a screen reader says it: the state word, and the version an update brings.
 juce::String spokenState (const HubItem& item, bool manifestOk);
 
+// The version column's lines: the installed version, or where a plugin's formats differ each
+// format's whole on a line of its own ("AU 1.4.2" over "VST3 1.4.0"). versionText joins them.
+juce::StringArray versionLines (const HubItem& item);
 juce::String versionText (const HubItem& item);
-juce::String readyText (const HubItem& item); // empty when there is no update
-juce::String kindCaption (const HubItem& item);
+juce::String readyText (const HubItem& item);   // empty when there is no update
+juce::String kindCaption (const HubItem& item); // a plugin's formats as the site publishes them
 
 // The row offers Install or Update: the site has something the disk lacks and no job runs.
 bool offersInstall (const HubItem& item);

@@ -116,7 +116,8 @@ public:
     juce::String installScript (const HubItem& item) const;
 
     // The same for a given release of the item's (the site's newest, or an earlier one).
-    bool queueRelease (HubItem& item, const SiteRelease& release);
+    // A plugin's script installs the formats given (a VST3 only where the release has one).
+    bool queueRelease (HubItem& item, const SiteRelease& release, PluginFormats formats = PluginFormats::both());
 
     // Puts back the site's earlier release of that version, for the formats that are installed,
     // and holds the item there once every one of them reads it. False when nothing was queued;
@@ -132,6 +133,15 @@ public:
 
     // The versions of the site's earlier releases of the item, newest first.
     juce::StringArray earlierVersions (const HubItem& item) const;
+
+    // The same for the given formats of a plugin (ignored for the app).
+    bool queueBuild (HubItem& item, PluginFormats formats);
+    juce::String installScript (const HubItem& item, PluginFormats formats) const;
+
+    // The formats a fresh install takes, as the Updates menu sets them; at least one stays on, so
+    // turning off the only one left does nothing.
+    PluginFormats chosenFormats() const;
+    void setChosenFormat (bool audioUnits, bool on);
 
     // Install or update one item; every item the site has something newer of.
     void updateItem (HubItem& item);
@@ -271,6 +281,9 @@ private:
     // The plans of the earlier installs queued or running, by item position.
     std::map<int, earlier::Plan> earlierJobs;
     void mergeParsed (Manifest manifest);
+
+    // After a plugin's job: each format it installed is failed until it reads the site's version.
+    void rememberFailedFormats (HubItem& item);
     void moveFocus (hubui::listkeys::Focus to);
     void moveKeySelection (int step);
     bool activateKeyFocus (bool space);

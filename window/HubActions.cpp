@@ -4,12 +4,24 @@
 #include "logic/DrumWispScript.h"
 #include "logic/EarlierInstall.h"
 #include "logic/FileText.h"
+#include "logic/InstallFlow.h"
 #include "logic/ItemTrash.h"
 #include "logic/Locations.h"
 #include "platform/Platform.h"
 #include "ui/ItemMenu.h"
 
 // An item's "..." menu and the actions it and the detail page start.
+
+namespace
+{
+// The Audio Unit, unless the VST3 is the only format on disk.
+juce::File shownPlugin (const HubItem& item)
+{
+    const auto au = locations::auBundle (item);
+    const auto vst3 = locations::vst3Bundle (item);
+    return !au.isDirectory() && vst3.isDirectory() ? vst3 : au;
+}
+} // namespace
 
 juce::StringArray HubComponent::earlierVersions (const HubItem& item) const
 {
@@ -57,7 +69,12 @@ void HubComponent::moreMenuChosen (HubItem& item, int id)
     switch (id)
     {
         case hubui::ItemMenu::showInstalled:
-            platform::revealFile (item.kind == "app" ? appFile (item) : locations::auBundle (item));
+            platform::revealFile (item.kind == "app" ? appFile (item) : shownPlugin (item));
+            break;
+        case hubui::ItemMenu::installVst3:
+        case hubui::ItemMenu::installAudioUnit:
+            if (const auto format = installflow::formatToAdd (item); format.any() && queueBuild (item, format))
+                setStatusMessage (installflow::updatingOne (item));
             break;
         case hubui::ItemMenu::reinstall:
             updateItem (item);
@@ -164,7 +181,11 @@ void HubComponent::openItem (HubItem& item)
 {
     if (item.kind != "app")
     {
-        setStatusMessage ("Open Logic and load " + item.title + " from Audio Units > Velquor.");
+        if (item.installedFormats.vst3 && !item.installedFormats.au)
+            setStatusMessage ("Open your DAW and load " + item.title + " from its VST3 plugins.");
+        else
+            setStatusMessage ("Open Logic and load " + item.title + " from Audio Units > Velquor.");
+
         return;
     }
 

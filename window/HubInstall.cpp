@@ -18,18 +18,49 @@ bool HubComponent::hasRoom (const juce::File& folder, juce::int64 bytes)
 
 juce::String HubComponent::installScript (const HubItem& item) const
 {
+    return installScript (item, installflow::formatsToInstall (item, chosenFormats()));
+}
+
+juce::String HubComponent::installScript (const HubItem& item, PluginFormats formats) const
+{
     const auto remote = remotes.find (item.key);
-    return ::installScript (
-        item, remote != remotes.end() ? remote->second : SiteRemote{}, appFile (item), platform::signerRequirement);
+    return ::installScript (item,
+                            remote != remotes.end() ? remote->second : SiteRemote{},
+                            appFile (item),
+                            platform::signerRequirement,
+                            formats);
+}
+
+PluginFormats HubComponent::chosenFormats() const
+{
+    return { settings.installAudioUnits, settings.installVst3 };
+}
+
+void HubComponent::setChosenFormat (bool audioUnits, bool on)
+{
+    auto chosen = chosenFormats();
+    (audioUnits ? chosen.au : chosen.vst3) = on;
+
+    if (!chosen.any() || chosen == chosenFormats())
+        return;
+
+    settings.installAudioUnits = chosen.au;
+    settings.installVst3 = chosen.vst3;
+    saveSettings();
 }
 
 bool HubComponent::queueBuild (HubItem& item)
 {
-    const auto remote = remotes.find (item.key);
-    return queueRelease (item, remote != remotes.end() ? remote->second : SiteRelease{});
+    return queueBuild (item, installflow::formatsToInstall (item, chosenFormats()));
 }
 
-bool HubComponent::queueRelease (HubItem& item, const SiteRelease& release)
+bool HubComponent::queueBuild (HubItem& item, PluginFormats formats)
+{
+    const auto remote = remotes.find (item.key);
+    return queueRelease (item, remote != remotes.end() ? remote->second : SiteRelease{}, formats);
+}
+
+bool HubComponent::queueRelease (HubItem& item, const SiteRelease& release, PluginFormats formats)
 {
     if (item.busy)
         return true;
@@ -64,7 +95,7 @@ bool HubComponent::queueRelease (HubItem& item, const SiteRelease& release)
         return refuse (installflow::notEnoughSpace (item.title, needed));
 
     const auto script = locations::hubFolder().getChildFile ("install-" + item.key + ".sh");
-    const auto text = ::installScript (item, release, appFile (item), platform::signerRequirement);
+    const auto text = ::installScript (item, release, appFile (item), platform::signerRequirement, formats);
 
     // The framework's replaceWithText can report a write that failed (a full disk, a read-only
     // folder) as done, or leave the last install's script in place: only the text read back
@@ -78,6 +109,7 @@ bool HubComponent::queueRelease (HubItem& item, const SiteRelease& release)
     item.busy = true;
     item.failed = false;
     item.progress = 0;
+    item.jobFormats = formats;
 
     const auto index = static_cast<int> (&item - items.data());
     runner.add (index, script.getFullPathName(), logFor (item).getFullPathName());
@@ -106,7 +138,8 @@ bool HubComponent::installEarlier (HubItem& item, const juce::String& version)
         return false;
     }
 
-    if (!queueRelease (item, plan.release))
+    // The plan names the archives of the formats it puts back, and only those.
+    if (!queueRelease (item, plan.release, { plan.release.au.isNotEmpty(), plan.release.vst3.isNotEmpty() }))
         return false;
 
     earlierJobs[static_cast<int> (&item - items.data())] = plan;
@@ -170,6 +203,7 @@ void HubComponent::buildFinished (int index, bool ok)
     const bool success = installflow::succeeded (ok, item);
     item.busy = false;
     item.failed = !success;
+    rememberFailedFormats (item);
     setStatusMessage (installflow::finished (item, success));
 
     // The site's newest is what the user asked for: a hold at an older version has gone with it.
@@ -210,4 +244,32 @@ void HubComponent::earlierFinished (HubItem& item, const earlier::Plan& plan, bo
     // This message stays in place of "All done": the user restarts for this version.
     setStatusMessage (earlier::installed (item, version) + (plan.note.isNotEmpty() ? " " + plan.note : juce::String()));
     refreshDetail();
+}
+
+void HubComponent::rememberFailedFormats (HubItem& item)
+{
+    if (item.kind != "plugin" || !item.jobFormats.any())
+        return;
+
+    auto failed = item.failedFormats;
+    const auto current = [&item] (bool installed, const juce::String& version)
+    { return installed && version == item.remoteVersion; };
+
+    if (item.jobFormats.au)
+        failed.au = !current (item.installedFormats.au, item.auVersion);
+
+    if (item.jobFormats.vst3)
+        failed.vst3 = !current (item.installedFormats.vst3, item.vst3Version);
+
+    if (failed == item.failedFormats)
+        return;
+
+    item.failedFormats = failed;
+
+    if (failed.any())
+        settings.failedFormats[item.key] = failed.names();
+    else
+        settings.failedFormats.erase (item.key);
+
+    saveSettings();
 }

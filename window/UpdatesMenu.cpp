@@ -16,6 +16,11 @@ juce::PopupMenu build (const HubComponent* hub)
     menu.addItem (updateAllPlugins, "Update All Plugins");
     menu.addSeparator();
     menu.addItem (updateHub, "Update Orvo Hub", hub != nullptr && hub->hubUpdateReady() && !hub->hubUpdating);
+    menu.addSeparator();
+
+    const auto chosen = hub != nullptr ? hub->chosenFormats() : PluginFormats::both();
+    menu.addItem (installAudioUnits, "Install Audio Units", chosen.vst3 || !chosen.au, chosen.au);
+    menu.addItem (installVst3, "Install VST3", chosen.au || !chosen.vst3, chosen.vst3);
     return menu;
 }
 
@@ -29,6 +34,14 @@ void perform (HubComponent& hub, int itemId)
 
         case updateAllPlugins:
             hub.updateAll();
+            break;
+
+        case installAudioUnits:
+            hub.setChosenFormat (true, !hub.chosenFormats().au);
+            break;
+
+        case installVst3:
+            hub.setChosenFormat (false, !hub.chosenFormats().vst3);
             break;
 
         case updateHub:
