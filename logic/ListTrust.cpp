@@ -58,7 +58,22 @@ std::optional<juce::int64> utcSeconds (const juce::String& iso)
 
 juce::String utcText (juce::int64 seconds)
 {
-    return juce::Time (seconds * 1000).toISO8601 (true).substring (0, 19) + "Z";
+    // The civil date of a day count, the inverse of daysFromCivil.
+    auto days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    const auto inDay = seconds - days * 86400;
+    days += 719468;
+    const auto era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto doe = days - era * 146097;
+    const auto yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const auto doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const auto mp = (5 * doy + 2) / 153;
+    const auto day = doy - (153 * mp + 2) / 5 + 1;
+    const auto month = mp < 10 ? mp + 3 : mp - 9;
+    const auto year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+
+    const auto two = [] (juce::int64 n) { return juce::String (n).paddedLeft ('0', 2); };
+    return juce::String (year).paddedLeft ('0', 4) + "-" + two (month) + "-" + two (day) + "T" + two (inDay / 3600) +
+           ":" + two (inDay / 60 % 60) + ":" + two (inDay % 60) + "Z";
 }
 
 std::optional<Record> readRecord (const juce::File& file)

@@ -68,6 +68,18 @@ std::optional<ManifestKey> manifestPrivateKeyFromPem (const juce::String& pem)
     return keyAfter (pem, privateKeyDer);
 }
 
+ManifestKey manifestPublicKeyOf (const ManifestKey& seed)
+{
+    ManifestKey publicKey{};
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+
+    if (sodiumReady())
+        crypto_sign_seed_keypair (publicKey.data(), secretKey, seed.data());
+
+    sodium_memzero (secretKey, sizeof (secretKey));
+    return publicKey;
+}
+
 juce::MemoryBlock signManifest (const juce::MemoryBlock& list, const ManifestKey& seed)
 {
     if (!sodiumReady())
@@ -97,6 +109,11 @@ std::optional<juce::MemoryBlock> verifiedManifest (const juce::MemoryBlock& sign
 
     const auto* bytes = static_cast<const char*> (signedForm.getData());
     const auto size = signedForm.getSize();
+
+    // An empty body has no bytes to search at all.
+    if (size == 0)
+        return std::nullopt;
+
     const auto* lineEnd =
         static_cast<const char*> (std::memchr (bytes, '\n', std::min (size, manifestSignatureLineBytes)));
 

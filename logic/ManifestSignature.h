@@ -25,6 +25,9 @@ std::optional<ManifestKey> manifestPublicKeyFromPem (const juce::String& pem);
 // openssl genpkey writes it); nothing for anything else.
 std::optional<ManifestKey> manifestPrivateKeyFromPem (const juce::String& pem);
 
+// The public key of a private key's seed.
+ManifestKey manifestPublicKeyOf (const ManifestKey& seed);
+
 // The signed form of list, signed with the private key's seed.
 juce::MemoryBlock signManifest (const juce::MemoryBlock& list, const ManifestKey& seed);
 

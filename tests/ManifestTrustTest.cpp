@@ -205,6 +205,19 @@ TEST (ListSignature, UtcTimesInOneFormOnly)
     ASSERT_TRUE (t.has_value());
     EXPECT_EQ (listtrust::utcText (*t), "2027-01-02T13:45:07Z");
     EXPECT_EQ (*t, juce::Time (2027, 0, 2, 13, 45, 7, 0, false).toMilliseconds() / 1000);
+
+    // Written back as read, across leap days, centuries and the far ends of four digits.
+    for (auto* text : { "0000-01-01T00:00:00Z",
+                        "1969-12-31T23:59:59Z",
+                        "2000-02-29T12:00:00Z",
+                        "2100-03-01T00:00:00Z",
+                        "9999-12-31T23:59:59Z" })
+    {
+        SCOPED_TRACE (text);
+        const auto seconds = listtrust::utcSeconds (text);
+        ASSERT_TRUE (seconds.has_value());
+        EXPECT_EQ (listtrust::utcText (*seconds), text);
+    }
 }
 
 TEST_F (ListTrust, ListsThatFailTheCheckAreNotUsedAndSaidOnTheSecond)
