@@ -81,7 +81,7 @@ protected:
                            {
                                std::lock_guard<std::mutex> l (lock);
                                Reply r;
-                               r.body = answer;
+                               r.body = juce::MemoryBlock (answer.getData(), answer.getSize());
                                return r;
                            } };
     SiteSetting site{ server.baseUrl() };
@@ -97,7 +97,9 @@ protected:
     void serve (const juce::MemoryBlock& body)
     {
         std::lock_guard<std::mutex> l (lock);
-        answer = body;
+        // Copies made, then moved in, here and in the server: JUCE 7's copy assignment hands
+        // memcpy a null pointer when both blocks are empty, which the sanitizer stops on.
+        answer = juce::MemoryBlock (body.getData(), body.getSize());
     }
 
     void start()
