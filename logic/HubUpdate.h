@@ -8,7 +8,10 @@
 namespace hubupdate
 {
 // The script; its arguments are the status file, the URL, the size, the hub's process id, the
-// path of the running bundle, the version the site named and the running hub's version. With a
+// path of the running bundle, the version the site named, the running hub's version and the lock
+// folder. It takes the lock before anything else (a live holder: it ends, touching nothing), and
+// leaves nothing in /tmp however it ends. It ends the old hub only while its process id still
+// has the start time it had when the script began. With a
 // sha256 the download is checked against it before unpacking. The unpacked bundle must pass the
 // signature check against signerRequirement (platform::signerRequirement, "" on Linux) and say the
 // named version, newer than the running one (orvo-version-check), before anything is replaced.
@@ -23,7 +26,25 @@ juce::String launchCommand (const juce::File& script,
                             const juce::File& bundle,
                             const juce::String& version,
                             const juce::String& runningVersion,
-                            const juce::File& log);
+                            const juce::File& log,
+                            const juce::File& lock);
+
+// The lock folder a running script holds (made with mkdir, so only one script can): its file pid
+// says the script's process id and ps's start time of it.
+juce::File lockFolder();
+
+// The lock names a process that is running and started when the lock says: a script still at
+// work, not one that is gone and whose id another process may have by now.
+bool heldByLiveScript (const juce::File& lock);
+
+// Writes the script's text, says "running" in the status file and launches the command; false
+// at once when the script cannot be written, or when within 3 s neither the lock is taken nor the
+// status changed (the shell could not start the script).
+bool start (const juce::File& script,
+            const juce::String& text,
+            const juce::File& status,
+            const juce::String& command,
+            const juce::File& lock);
 
 // Runs the launch command through /bin/sh as the C library's system would, except that the shell,
 // and so the script it leaves running, gets none of the hub's descriptors beyond the standard

@@ -8,6 +8,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace
 {
@@ -25,6 +26,30 @@ struct SiteWork
     juce::File site;
     juce::File scratch;
 };
+
+// Clears the group's and the others' write bits of the folder and of everything below it; links are
+// left alone (their own modes mean nothing).
+juce::Result writableByOwnerOnly (const juce::File& bundle)
+{
+    auto clear = [] (const juce::File& f)
+    {
+        struct stat st
+        {
+        };
+        return ::lstat (f.getFullPathName().toRawUTF8(), &st) == 0 &&
+               (S_ISLNK (st.st_mode) || ::chmod (f.getFullPathName().toRawUTF8(), st.st_mode & 07755) == 0);
+    };
+
+    if (!clear (bundle))
+        return fail (bundle, "cannot be made writable by its owner alone");
+
+    for (const auto& entry : juce::RangedDirectoryIterator (
+             bundle, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+        if (!clear (entry.getFile()))
+            return fail (entry.getFile(), "cannot be made writable by its owner alone");
+
+    return juce::Result::ok();
+}
 
 // Signs a copy of one bundle and zips that into the site under KEY/VERSION/, giving its URL, size
 // and SHA-256. The release folder is left as it is: only the signed copy enters the archive.
@@ -47,6 +72,11 @@ juce::Result publishBundle (const SiteWork& work,
 
     if (auto copied = copyBundle (work.ditto, bundle, signedCopy); copied.failed())
         return copied;
+
+    // Writable by its owner alone before it is signed: the signed modes are what an install
+    // leaves, and the hub refuses what other accounts could change.
+    if (auto locked = writableByOwnerOnly (signedCopy); locked.failed())
+        return locked;
 
     if (auto signedOk = signBundle (work.signer, signedCopy); signedOk.failed())
         return signedOk;

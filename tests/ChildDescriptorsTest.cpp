@@ -268,7 +268,8 @@ juce::String viaSelfUpdate (ChildDescriptors& test)
                                                    home.getChildFile ("Apps/Orvo Hub.app"),
                                                    "1.8.0",
                                                    "1.7.0",
-                                                   log);
+                                                   log,
+                                                   hubupdate::lockFolder());
     EXPECT_TRUE (hubupdate::launch (command));
     return log.getFullPathName();
 }

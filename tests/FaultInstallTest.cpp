@@ -2168,3 +2168,252 @@ TEST_F (SelfUpdateTest, WithoutAChecksumOrASizeTheHubIsNotReplaced)
     ASSERT_TRUE (run.runToEnd());
     EXPECT_EQ (run.statusText(), "done") << run.logText();
 }
+
+// --- The hub's update, one at a time ---------------------------------------------------------------
+
+// While one update runs, a second script started on the same files ends at once and touches
+// nothing (not the status, the log or the bundle), and a hub that starts then watches the running
+// one instead of offering another. A lock left by a script that is gone is taken over.
+TEST_F (SelfUpdateTest, ASecondUpdateWhileOneRunsTouchesNothing)
+{
+    // A slow archive keeps the first run at its download.
+    setAnswer (
+        [&] (const juce::String& p) -> std::optional<Reply>
+        {
+            if (!p.endsWith (".zip"))
+                return std::nullopt;
+            auto r = Reply::fromFolder (site, p);
+            r.spreadMs = 4000;
+            return r;
+        });
+
+    launch();
+    ASSERT_TRUE (runUntil ([&] { return hubupdate::heldByLiveScript (run.lock); }, 10000));
+
+    const auto second = runCommand ({ "/bin/bash",
+                                      run.script.getFullPathName(),
+                                      run.status.getFullPathName(),
+                                      manifest.hubUrl,
+                                      juce::String (manifest.hubSize),
+                                      "1",
+                                      run.app.getFullPathName(),
+                                      manifest.hubVersion,
+                                      "1.7.0",
+                                      run.lock.getFullPathName() });
+    EXPECT_TRUE (second.contains ("Another update of the hub is running.")) << second;
+    EXPECT_TRUE (second.contains ("(exit 1)")) << second;
+    EXPECT_EQ (run.statusText(), "running");
+
+    {
+        // A hub starting now shows the running update, and asking for one starts nothing new.
+        HubComponent hub;
+        EXPECT_TRUE (hub.hubUpdating);
+        const auto script = run.script.loadFileAsString();
+        hub.startHubUpdate();
+        EXPECT_TRUE (hub.hubUpdating);
+        EXPECT_EQ (hub.statusMessage, hubupdate::startedMessage());
+        EXPECT_EQ (run.script.loadFileAsString(), script);
+    }
+
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "done") << run.logText();
+    EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
+    EXPECT_FALSE (run.lock.exists());
+    EXPECT_FALSE (hubupdate::heldByLiveScript (run.lock));
+}
+
+TEST_F (SelfUpdateTest, ALockWhoseScriptIsGoneIsTakenOver)
+{
+    const auto other = procs::spawn ({ "sleep", "60" });
+    ASSERT_GT (other, 0);
+
+    struct Case
+    {
+        const char* name;
+        juce::String pidFile; // "-": no pid file at all
+    };
+
+    const Case cases[] = {
+        { "a process that is gone", "2147483 Thu Jan  1 00:00:00 1970" },
+        { "a live process of another start", juce::String (other) + " Thu Jan  1 00:00:00 1970" },
+        { "a lock left before its pid was written", "-" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        run.app.deleteRecursively();
+        ASSERT_EQ (bundles::copy (pristine, run.app), "");
+        run.lock.deleteRecursively();
+        ASSERT_TRUE (run.lock.createDirectory());
+
+        if (c.pidFile != "-")
+        {
+            ASSERT_TRUE (run.lock.getChildFile ("pid").replaceWithText (c.pidFile + "\n"));
+        }
+
+        EXPECT_FALSE (hubupdate::heldByLiveScript (run.lock));
+        launch();
+        ASSERT_TRUE (run.runToEnd());
+        EXPECT_EQ (run.statusText(), "done") << run.logText();
+        EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
+        EXPECT_FALSE (run.lock.exists());
+    }
+
+    EXPECT_FALSE (procs::ended (other)); // never taken for the hub
+    ::kill (other, SIGKILL);
+    ::waitpid (other, nullptr, 0);
+}
+
+// A script that cannot be written, or that the shell cannot start, fails at once: nothing waits
+// for a status that never comes.
+TEST_F (SelfUpdateTest, AScriptThatCannotBeWrittenOrStartedFailsAtOnce)
+{
+    const auto text = hubupdate::script (ORVO_BUNDLE_ID, manifest.hubSha256, {});
+    auto command = [&] (const juce::File& log)
+    {
+        return hubupdate::launchCommand (
+            run.script, run.status, manifest.hubUrl, manifest.hubSize, 1, run.app, "1.8.0", "1.7.0", log, run.lock);
+    };
+
+    // A folder where the log goes: the shell cannot open it for the script's output.
+    const auto folderLog = work.getChildFile ("log-is-a-folder");
+    ASSERT_TRUE (folderLog.createDirectory());
+    auto started = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (hubupdate::start (run.script, text, run.status, command (folderLog), run.lock));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
+
+    // A folder where the script goes, with something in it.
+    run.script.deleteFile();
+    ASSERT_TRUE (run.script.getChildFile ("in-the-way").create());
+    started = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (hubupdate::start (run.script, text, run.status, command (run.log), run.lock));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+    EXPECT_EQ (server->requests().size(), 0) << server->requests().joinIntoString (" ");
+    EXPECT_EQ (bundles::digest (run.app), bundles::digest (pristine));
+    ASSERT_TRUE (run.script.deleteRecursively());
+
+    // Written and started, it says so.
+    EXPECT_TRUE (hubupdate::start (run.script, text, run.status, command (run.log), run.lock));
+    ASSERT_TRUE (run.runToEnd());
+}
+
+// The old hub's process id is another process's by the time the script would end it: the script
+// leaves that process alone, since its start time is not the hub's. In a process-id space of its
+// own, where the next id can be chosen, the id is handed out again once the stand-in hub is gone,
+// a second later (ps tells start times to the second).
+TEST_F (SelfUpdateTest, AReusedProcessIdIsNeverEnded)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a process-id space of its own needs root";
+
+    // No quit request reaches the stand-in: it is ended here, as a hub that quit on its own.
+    locations::homeFolder().getChildFile ("Library/Caches/orvo-running").deleteRecursively();
+    setAnswer (
+        [&] (const juce::String& p) -> std::optional<Reply>
+        {
+            if (!p.endsWith (".zip"))
+                return std::nullopt;
+            auto r = Reply::fromFolder (site, p);
+            r.spreadMs = 1500;
+            return r;
+        });
+
+    const auto driver = work.getChildFile ("reuse.sh");
+    const juce::StringArray args{ shellQuote (run.status.getFullPathName()),
+                                  shellQuote (manifest.hubUrl),
+                                  juce::String (manifest.hubSize),
+                                  "$H",
+                                  shellQuote (run.app.getFullPathName()),
+                                  shellQuote (manifest.hubVersion),
+                                  "1.7.0",
+                                  shellQuote (run.lock.getFullPathName()) };
+    ASSERT_TRUE (driver.replaceWithText (
+        "sleep 120 & H=$!\n"
+        "echo running > " +
+            shellQuote (run.status.getFullPathName()) +
+            "\n"
+            "/bin/bash " +
+            shellQuote (run.script.getFullPathName()) + " " + args.joinIntoString (" ") + " > " +
+            shellQuote (run.log.getFullPathName()) +
+            " 2>&1 & S=$!\n"
+            "for i in $(seq 100); do [ -s " +
+            shellQuote (run.lock.getFullPathName() + "/pid") +
+            " ] && break; sleep 0.1; done\n"
+            "sleep 1.3; kill -9 $H; wait $H 2>/dev/null\n"
+            "echo $((H - 1)) > /proc/sys/kernel/ns_last_pid; sleep 120 & R=$!\n"
+            "[ \"$R\" = \"$H\" ] || { echo \"no reuse: $R, not $H\"; kill $R; exit 3; }\n"
+            "wait $S\n"
+            "kill -0 $R 2>/dev/null && echo 'the reused id lives' || echo 'the reused id was ended'\n"
+            "kill $R 2>/dev/null; exit 0\n",
+        false,
+        false,
+        "\n"));
+
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (
+        juce::StringArray{ "unshare", "--pid", "--fork", "--mount-proc", "/bin/bash", driver.getFullPathName() }));
+    const auto said = child.readAllProcessOutput();
+    ASSERT_TRUE (child.waitForProcessToFinish (60000));
+
+    if (said.contains ("no reuse") || child.getExitCode() != 0)
+        GTEST_SKIP() << "no process-id space to choose ids in: " << said;
+
+    EXPECT_TRUE (said.contains ("the reused id lives")) << said << run.logText();
+    EXPECT_EQ (run.statusText(), "done") << run.logText();
+    EXPECT_TRUE (bundles::digest (run.app).contains ("wave79.dat"));
+}
+
+// A hub release published with files writable by everyone installs writable by its owner alone,
+// and one signed that way by hand is refused: the modes the install leaves are the signed ones.
+TEST_F (SelfUpdateTest, NoWriteBitsForOtherAccountsOnTheNewHub)
+{
+    const auto exe = newBundle.getChildFile ("Contents/MacOS/Orvo Hub");
+    ASSERT_TRUE (exe.existsAsFile());
+    ::chmod (exe.getFullPathName().toRawUTF8(), 0777);
+    ::chmod (newBundle.getChildFile ("Contents").getFullPathName().toRawUTF8(), 0777);
+    site.deleteRecursively();
+    publish (releases, site);
+    manifest = parseManifest (site.getChildFile ("manifest.json").loadFileAsString(), server->baseUrl());
+    run.write (manifest.hubSha256);
+
+    launch();
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "done") << run.logText();
+
+    for (const auto& entry : juce::RangedDirectoryIterator (
+             run.app, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+    {
+        struct stat st
+        {
+        };
+        ::lstat (entry.getFile().getFullPathName().toRawUTF8(), &st);
+        EXPECT_TRUE (S_ISLNK (st.st_mode) || (st.st_mode & 022) == 0) << entry.getFile().getFullPathName();
+    }
+
+    // Signed with the bits by the maker's key and served in its place: the bits go before the
+    // check, which then fails.
+    const auto ditto = juce::File (ORVO_TEST_TOOLS_DIR).getChildFile ("ditto").getFullPathName();
+    const auto open = work.getChildFile ("open-hub/Orvo Hub.app");
+    ASSERT_EQ (bundles::copy (newBundle, open), "");
+    ::chmod (open.getChildFile ("Contents/MacOS/Orvo Hub").getFullPathName().toRawUTF8(), 0777);
+    ASSERT_EQ (
+        runCommand ({ "codesign", "--force", "--sign", signer->privateKey.getFullPathName(), open.getFullPathName() }),
+        "");
+    const auto zip = work.getChildFile ("open-hub.zip");
+    ASSERT_EQ (runCommand ({ ditto, "-c", "-k", "--keepParent", open.getFullPathName(), zip.getFullPathName() }), "");
+    setAnswer (
+        [&] (const juce::String& p) -> std::optional<Reply>
+        {
+            if (p.endsWith (".zip"))
+                return bytesOf (zip);
+            return std::nullopt;
+        });
+    run.app.deleteRecursively();
+    ASSERT_EQ (bundles::copy (pristine, run.app), "");
+    run.write (sha256Of (zip));
+    run.launch (manifest.hubUrl, zip.getSize(), manifest.hubVersion, "1.7.0");
+    ASSERT_TRUE (run.runToEnd());
+    EXPECT_EQ (run.statusText(), "failed") << run.logText();
+    EXPECT_EQ (bundles::digest (run.app), bundles::digest (pristine));
+}

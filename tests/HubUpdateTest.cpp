@@ -163,13 +163,16 @@ TEST (HubUpdateScript, EveryWordOfTheLaunchIsQuoted)
     const juce::File status ("/home/sam/Library/Logs/Orvo Hub/hub-update.status");
     const juce::File log ("/home/sam/Library/Logs/Orvo Hub/hub-update.log");
     const juce::File bundle ("/home/sam/Apps/It's Orvo Hub.app");
+    const juce::File lock ("/home/sam/Library/Application Support/Velquor/Hub/hub-update.lock");
 
-    EXPECT_EQ (hubupdate::launchCommand (
-                   script, status, "https://x/h.zip?a=1&b=$(id)", 1234, 4321, bundle, "1.8.0';id;'", "1.7.0", log),
-               "nohup /bin/bash '/home/sam/Library/Logs/Orvo Hub/hub-update.sh' "
-               "'/home/sam/Library/Logs/Orvo Hub/hub-update.status' 'https://x/h.zip?a=1&b=$(id)' '1234' '4321' "
-               "'/home/sam/Apps/It'\\''s Orvo Hub.app' '1.8.0'\\'';id;'\\''' '1.7.0' "
-               "> '/home/sam/Library/Logs/Orvo Hub/hub-update.log' 2>&1 &");
+    EXPECT_EQ (
+        hubupdate::launchCommand (
+            script, status, "https://x/h.zip?a=1&b=$(id)", 1234, 4321, bundle, "1.8.0';id;'", "1.7.0", log, lock),
+        "nohup /bin/bash '/home/sam/Library/Logs/Orvo Hub/hub-update.sh' "
+        "'/home/sam/Library/Logs/Orvo Hub/hub-update.status' 'https://x/h.zip?a=1&b=$(id)' '1234' '4321' "
+        "'/home/sam/Apps/It'\\''s Orvo Hub.app' '1.8.0'\\'';id;'\\''' '1.7.0' "
+        "'/home/sam/Library/Application Support/Velquor/Hub/hub-update.lock' "
+        "> '/home/sam/Library/Logs/Orvo Hub/hub-update.log' 2>&1 &");
 }
 
 TEST (HubUpdateStart, OutsideABundleOrWithAMalformedHashNothingIsLaunched)

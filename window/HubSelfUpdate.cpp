@@ -24,6 +24,18 @@ bool HubComponent::hubUpdateReady() const
 
 void HubComponent::startHubUpdate()
 {
+    // One update at a time: one that runs (started by a hub before this one) is shown, not doubled.
+    const auto lock = hubupdate::lockFolder();
+
+    if (hubupdate::heldByLiveScript (lock))
+    {
+        hubUpdating = true;
+        hubProgress = 0;
+        hubUpdateFailed = false;
+        setStatusMessage (hubupdate::startedMessage());
+        return;
+    }
+
     // A translocated copy is read-only and goes when the hub quits: nothing to replace.
     if (translocated)
     {
@@ -74,18 +86,8 @@ void HubComponent::startHubUpdate()
     const auto script = folder.getChildFile ("hub-update.sh");
     const auto log = folder.getChildFile ("hub-update.log");
     folder.createDirectory();
+    lock.getParentDirectory().createDirectory();
     hubupdate::forgetShownFailure (folder);
-
-    script.replaceWithText (
-        hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256, platform::signerRequirement (ORVO_BUNDLE_ID)),
-        false,
-        false,
-        "\n");
-
-    if (script.existsAsFile())
-        script.setExecutePermission (true);
-
-    status.replaceWithText ("running", false, false, "\n");
 
     const auto command = hubupdate::launchCommand (script,
                                                    status,
@@ -95,8 +97,22 @@ void HubComponent::startHubUpdate()
                                                    bundle,
                                                    hubRemoteVersion,
                                                    hubupdate::runningVersion(),
-                                                   log);
-    [[maybe_unused]] const auto launched = hubupdate::launch (command);
+                                                   log,
+                                                   lock);
+
+    // A script that cannot be written or does not start fails at once, not after a wait for ever.
+    if (!hubupdate::start (
+            script,
+            hubupdate::script (ORVO_BUNDLE_ID, hubRemoteSha256, platform::signerRequirement (ORVO_BUNDLE_ID)),
+            status,
+            command,
+            lock))
+    {
+        status.replaceWithText ("failed", false, false, "\n");
+        hubupdate::markFailureShown (folder);
+        failHubUpdate();
+        return;
+    }
 
     hubUpdating = true;
     hubProgress = 0;
@@ -133,6 +149,15 @@ void HubComponent::pollHubUpdate()
 void HubComponent::showEarlierHubUpdateFailure()
 {
     const auto folder = locations::logFolder();
+
+    // An update that a hub before this one started and that still runs: this hub watches it.
+    if (hubupdate::heldByLiveScript (hubupdate::lockFolder()) &&
+        folder.getChildFile ("hub-update.status").loadFileAsString().trim() == "running")
+    {
+        hubUpdating = true;
+        hubProgress = 0;
+        return;
+    }
 
     if (!hubupdate::unshownFailure (folder))
         return;

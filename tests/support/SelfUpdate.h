@@ -31,6 +31,8 @@ public:
         script = logs.getChildFile ("hub-update.sh");
         status = logs.getChildFile ("hub-update.status");
         log = logs.getChildFile ("hub-update.log");
+        lock = hubupdate::lockFolder();
+        lock.getParentDirectory().createDirectory();
     }
 
     ~SelfUpdateRun() { stopStandIn(); }
@@ -58,7 +60,8 @@ public:
         pidFile.replaceWithText (juce::String (standIn));
         status.replaceWithText ("running", false, false, "\n");
 
-        const auto command = hubupdate::launchCommand (script, status, url, size, standIn, app, version, running, log);
+        const auto command =
+            hubupdate::launchCommand (script, status, url, size, standIn, app, version, running, log, lock);
         ASSERT_TRUE (hubupdate::launch (command));
     }
 
@@ -115,7 +118,7 @@ public:
         return app.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*orvo-*");
     }
 
-    juce::File app, script, status, log;
+    juce::File app, script, status, log, lock;
 
 private:
     int standIn = 0;
