@@ -184,3 +184,24 @@ TEST_F (EarlierEndToEnd, HoldFromTheMenuAndTheTrashTakesTheHold)
     EXPECT_EQ (heldInFile ("Halvern"), "(none)");
     EXPECT_EQ (halvern.heldVersion, "");
 }
+
+TEST_F (EarlierEndToEnd, AVst3AloneGoesBackAloneAndAReleaseWithoutOneQueuesNothing)
+{
+    ASSERT_TRUE (au.deleteRecursively());
+    startHub();
+    auto& korvel = item ("Korvel");
+    ASSERT_TRUE (korvel.installed);
+
+    // 1.3.1 has no VST3, and the Audio Unit the user removed is not put back.
+    EXPECT_FALSE (hub->installEarlier (korvel, "1.3.1"));
+    EXPECT_FALSE (korvel.busy);
+    EXPECT_EQ (hub->statusMessage, "Korvel 1.3.1 has no VST3; the VST3 stays at 1.4.2.");
+
+    ASSERT_TRUE (hub->installEarlier (korvel, "1.4.0"));
+    waitForJobs();
+    EXPECT_FALSE (korvel.failed) << logOf ("Korvel");
+    EXPECT_EQ (bundles::digest (vst3), publishedDigest (releases.getChildFile ("Korvel/1.4.0/Korvel.vst3")));
+    EXPECT_FALSE (au.exists());
+    EXPECT_EQ (hub->statusMessage, "Korvel 1.4.0 installed. Restart Logic so it loads it.");
+    EXPECT_EQ (korvel.heldVersion, "1.4.0");
+}
