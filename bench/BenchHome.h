@@ -37,8 +37,9 @@ inline bool installBundle (const juce::File& bundle, const juce::String& version
                                   version + "</string>\n</dict>\n</plist>\n");
 }
 
-// Every plugin and the app installed at 2.0.3 in the current HOME, the site one version ahead:
-// a producer's Mac that has it all. Gives the number of bundles made.
+// Every plugin (its Audio Unit and its VST3) and the app installed at 2.0.3 in the current HOME,
+// the site one version ahead: a producer's Mac that has it all. Gives the number of products
+// installed.
 inline int installEverything (const std::vector<HubItem>& items, SiteRemotes& remotes)
 {
     int bundles = 0;
@@ -52,7 +53,8 @@ inline int installEverything (const std::vector<HubItem>& items, SiteRemotes& re
 
         const auto bundle = item.kind == "app" ? locations::appBundle (item) : locations::auBundle (item);
 
-        if (!installBundle (bundle, "2.0.3"))
+        if (!installBundle (bundle, "2.0.3") ||
+            (item.kind == "plugin" && !installBundle (locations::vst3Bundle (item), "2.0.3")))
             return -1;
 
         ++bundles;

@@ -60,8 +60,34 @@ bool HubComponent::queueBuild (HubItem& item, PluginFormats formats)
     return queueRelease (item, remote != remotes.end() ? remote->second : SiteRelease{}, formats);
 }
 
-bool HubComponent::queueRelease (HubItem& item, const SiteRelease& release, PluginFormats formats)
+namespace
 {
+// The release as one job of a plugin takes it: the archives of the formats it leaves out are none
+// of its business, neither to check nor to make room for.
+SiteRelease withFormats (SiteRelease release, PluginFormats formats)
+{
+    if (!formats.au)
+    {
+        release.au = {};
+        release.auSize = 0;
+        release.auSha256 = {};
+    }
+
+    if (!formats.vst3)
+    {
+        release.vst3 = {};
+        release.vst3Size = 0;
+        release.vst3Sha256 = {};
+    }
+
+    return release;
+}
+} // namespace
+
+bool HubComponent::queueRelease (HubItem& item, const SiteRelease& siteRelease, PluginFormats formats)
+{
+    const auto release = item.kind == "plugin" ? withFormats (siteRelease, formats) : siteRelease;
+
     if (item.busy)
         return true;
 
