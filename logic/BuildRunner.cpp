@@ -1,6 +1,7 @@
 #include "logic/BuildRunner.h"
 
 #include "logic/ChildPipe.h"
+#include "logic/OwnFolder.h"
 #include "logic/ProgressMarkers.h"
 
 bool scriptSucceeded (bool exitedNormally, int exitStatus)
@@ -79,7 +80,7 @@ void BuildRunner::run()
 bool BuildRunner::runJob (const Job& job)
 {
     const juce::File logFile (job.log);
-    logFile.getParentDirectory().createDirectory();
+    makeOwnFolder (logFile.getParentDirectory());
     logFile.replaceWithText ({});
 
     const juce::File script (job.script);

@@ -4,6 +4,7 @@
 #include "logic/InstallFlow.h"
 #include "logic/InstallScript.h"
 #include "logic/Locations.h"
+#include "logic/OwnFolder.h"
 #include "logic/ShellQuote.h"
 #include "logic/SignatureCheck.h"
 #include "platform/Platform.h"
@@ -162,7 +163,7 @@ bool start (const juce::File& scriptFile,
             const juce::File& lock)
 {
     // Only the text read back counts: a full disk or a folder in the way can leave an old script.
-    if (!scriptFile.getParentDirectory().createDirectory() || !scriptFile.replaceWithText (text, false, false, "\n") ||
+    if (!makeOwnFolder (scriptFile.getParentDirectory()) || !scriptFile.replaceWithText (text, false, false, "\n") ||
         scriptFile.loadFileAsString() != text)
         return false;
 

@@ -207,6 +207,8 @@ juce::String installScript (const HubItem& item,
     auto line = [&s] (const juce::String& text) { s << text << "\n"; };
 
     line ("#!/bin/bash");
+    // Whatever the hub's umask, folders the script makes (Components, VST3) are 0755.
+    line ("umask 022");
     line ("T=$(mktemp -d /tmp/orvo.XXXXXX)");
     // However the script ends, its download stops and its folder goes, made writable first as an
     // unpacked bundle may hold folders without write permission.

@@ -2,6 +2,7 @@
 
 #include "logic/Locations.h"
 #include "logic/Manifest.h"
+#include "logic/OwnFolder.h"
 
 bool writeNotesFile (const juce::String& key, const juce::String& text)
 {
@@ -10,7 +11,7 @@ bool writeNotesFile (const juce::String& key, const juce::String& text)
 
     const auto file = locations::notesFile (key);
 
-    if (!file.getParentDirectory().createDirectory())
+    if (!makeOwnFolder (file.getParentDirectory()))
         return false;
 
     return file.replaceWithText (text, false, false, "\r\n");

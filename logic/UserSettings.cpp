@@ -1,6 +1,7 @@
 #include "logic/UserSettings.h"
 
 #include "logic/FileText.h"
+#include "logic/OwnFolder.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -105,7 +106,7 @@ UserSettings read (const juce::File& file)
 
 bool write (const UserSettings& settings, const juce::File& file)
 {
-    if (!file.getParentDirectory().createDirectory())
+    if (!makeOwnFolder (file.getParentDirectory()))
         return false;
 
     const auto temporary =

@@ -1,5 +1,6 @@
 #include "logic/InstallFlow.h"
 #include "logic/InstallScript.h"
+#include "logic/OwnFolder.h"
 #include "logic/ShellQuote.h"
 #include "support/Overlay.h"
 #include "support/PrivateTmp.h"
@@ -2416,4 +2417,48 @@ TEST_F (SelfUpdateTest, NoWriteBitsForOtherAccountsOnTheNewHub)
     ASSERT_TRUE (run.runToEnd());
     EXPECT_EQ (run.statusText(), "failed") << run.logText();
     EXPECT_EQ (bundles::digest (run.app), bundles::digest (pristine));
+}
+
+// --- Folders made under any umask --------------------------------------------------------------------
+
+// Under umask 000 the hub's own folders are made 0700 and the script's Components and VST3 0755;
+// a folder that is there already keeps its mode.
+TEST_F (InstallFaults, FoldersAreMadeWithFixedModesWhateverTheUmask)
+{
+    startHub();
+    auto modeOf = [] (const juce::File& f)
+    {
+        struct stat st
+        {
+        };
+        ::stat (f.getFullPathName().toRawUTF8(), &st);
+        return static_cast<int> (st.st_mode & 07777);
+    };
+
+    // The hub's folders and the VST3 folder go; the Components folder stays, open to all.
+    locations::hubFolder().deleteRecursively();
+    locations::logFolder().deleteRecursively();
+    vst3.getParentDirectory().deleteRecursively();
+    ::chmod (au.getParentDirectory().getFullPathName().toRawUTF8(), 0777);
+
+    const auto old = ::umask (0);
+    install ("Korvel");
+    ::umask (old);
+
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+    EXPECT_EQ (modeOf (locations::hubFolder()), 0700);
+    EXPECT_EQ (modeOf (locations::logFolder()), 0700);
+    EXPECT_EQ (modeOf (locations::vst3Folder()), 0755);
+    EXPECT_EQ (modeOf (locations::componentsFolder()), 0777);
+
+    // The hub's own helper, folder by folder.
+    const auto nested = work.getChildFile ("own/a/b");
+    ASSERT_TRUE (work.getChildFile ("own").createDirectory());
+    ::chmod (work.getChildFile ("own").getFullPathName().toRawUTF8(), 0755);
+    ::umask (0);
+    EXPECT_TRUE (makeOwnFolder (nested));
+    ::umask (old);
+    EXPECT_EQ (modeOf (work.getChildFile ("own")), 0755);
+    EXPECT_EQ (modeOf (work.getChildFile ("own/a")), 0700);
+    EXPECT_EQ (modeOf (nested), 0700);
 }

@@ -4,6 +4,7 @@
 #include "logic/InstallFlow.h"
 #include "logic/InstallScript.h"
 #include "logic/Locations.h"
+#include "logic/OwnFolder.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ bool HubComponent::queueRelease (HubItem& item, const SiteRelease& siteRelease, 
     // The framework's replaceWithText can report a write that failed (a full disk, a read-only
     // folder) as done, or leave the last install's script in place: only the text read back
     // counts. Written with line feeds alone, the file holds no carriage return.
-    if (!script.getParentDirectory().createDirectory() || !script.replaceWithText (text, false, false, "\n") ||
+    if (!makeOwnFolder (script.getParentDirectory()) || !script.replaceWithText (text, false, false, "\n") ||
         script.loadFileAsString() != text.removeCharacters ("\r"))
         return refuse (installflow::scriptNotWritten (item));
 

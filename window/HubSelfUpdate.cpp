@@ -5,6 +5,7 @@
 #include "logic/InstallFlow.h"
 #include "logic/InstallScript.h"
 #include "logic/Locations.h"
+#include "logic/OwnFolder.h"
 #include "logic/Version.h"
 #include "platform/Platform.h"
 
@@ -65,7 +66,7 @@ void HubComponent::startHubUpdate()
         // The failure message sends the user to the log: it says why nothing was started.
         const auto folder = locations::logFolder();
         const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-        folder.createDirectory();
+        makeOwnFolder (folder);
         folder.getChildFile ("hub-update.log")
             .replaceWithText (hubupdate::notInBundleLine (executable) + "\n", false, false, "\n");
         failHubUpdate();
@@ -85,8 +86,8 @@ void HubComponent::startHubUpdate()
     const auto status = folder.getChildFile ("hub-update.status");
     const auto script = folder.getChildFile ("hub-update.sh");
     const auto log = folder.getChildFile ("hub-update.log");
-    folder.createDirectory();
-    lock.getParentDirectory().createDirectory();
+    makeOwnFolder (folder);
+    makeOwnFolder (lock.getParentDirectory());
     hubupdate::forgetShownFailure (folder);
 
     const auto command = hubupdate::launchCommand (script,

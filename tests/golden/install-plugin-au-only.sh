@@ -1,4 +1,5 @@
 #!/bin/bash
+umask 022
 T=$(mktemp -d /tmp/orvo.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"' EXIT
 get() {  # url size file base span
