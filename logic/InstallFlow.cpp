@@ -38,7 +38,9 @@ PluginFormats formatsToInstall (const HubItem& item, PluginFormats chosen)
 
 PluginFormats formatToAdd (const HubItem& item)
 {
-    if (item.kind != "plugin" || !item.onSite || !item.installed)
+    // A held plugin takes nothing of the site's newest, not even its other format, until its
+    // updates are allowed again.
+    if (item.kind != "plugin" || !item.onSite || !item.installed || item.heldVersion.isNotEmpty())
         return {};
 
     const auto missing = item.siteFormats & PluginFormats{ !item.installedFormats.au, !item.installedFormats.vst3 };

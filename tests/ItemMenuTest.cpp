@@ -61,6 +61,14 @@ HubItem item (const char* kind, bool installed, bool onSite, bool busy, const ch
     return i;
 }
 
+// Its Audio Unit alone installed, while the site has both formats.
+HubItem withFormats (HubItem i)
+{
+    i.installedFormats = { true, false };
+    i.siteFormats = { true, true };
+    return i;
+}
+
 struct MenuRow
 {
     const char* name;
@@ -164,6 +172,18 @@ INSTANTIATE_TEST_SUITE_P (
                  "2 Show installed plugin +, ---, 3 Reinstall -, 5 Show last install log -, ---, > Install Earlier "
                  "Version (100 1.4.0 +) -, 9 Allow Updates -, ---, 6 Patch notes -, ---, 7 Move to Trash -",
                  { "1.4.0" } },
+        MenuRow{ "pluginWithItsAudioUnitAloneOffersTheVst3",
+                 withFormats (item ("plugin", true, true, false)),
+                 false,
+                 false,
+                 "2 Show installed plugin +, ---, 3 Reinstall +, 5 Show last install log -, ---, > Install Earlier "
+                 "Version () -, 8 Hold at 1.4.2 +, 11 Install VST3 +, ---, 6 Patch notes -, ---, 7 Move to Trash +" },
+        MenuRow{ "heldPluginWithItsAudioUnitAloneTakesNoVst3OfTheNewest",
+                 withFormats (item ("plugin", true, true, false, "1.4.0")),
+                 false,
+                 false,
+                 "2 Show installed plugin +, ---, 3 Reinstall +, 5 Show last install log -, ---, > Install Earlier "
+                 "Version () -, 9 Allow Updates +, ---, 6 Patch notes -, ---, 7 Move to Trash +" },
         MenuRow{ "earlierVersionsOfAPluginNotInstalled",
                  item ("plugin", false, true, false),
                  false,
