@@ -52,31 +52,29 @@ juce::String checksumLine (const juce::String& file, const juce::String& url, co
            " ] || { echo \"Checksum failed: \"" + shellQuote (url) + "; exit 1; }\n";
 }
 
-// What an unpacked bundle must be before it replaces the installed one, as a bash condition that
-// says what is wrong when it does not hold: a folder (not a link or a file) whose Info.plist gives
-// the site's version and the product's identity (bundleName's, as the catalogue names it), signed
-// by the maker. Every check of a bundle before its switch joins this one. The shape comes first,
-// so that codesign only ever sees a real folder.
-juce::String bundleChecks (const juce::String& bundle,
-                           const juce::String& bundleName,
-                           const juce::String& version,
-                           const RequirementFor& requirementFor)
+// What an unpacked bundle must be before it is copied beside the installed one, as a bash condition
+// that says what is wrong when it does not hold: a folder (not a link or a file) whose Info.plist
+// gives the site's version and the product's identity (bundleName's, as the catalogue names it).
+// The shape comes first, so that nothing reads through a link.
+juce::String unpackedChecks (const juce::String& bundle, const juce::String& bundleName, const juce::String& version)
+{
+    return "bundle " + bundle + " " + shellQuote (version) + " && " +
+           identityCheck (bundle, bundleIdentity (bundleName));
+}
+
+// What the copy that the switch puts in place must be: writable by its owner alone (no other
+// account can change the code it installs), the product's, and signed by the maker with the
+// modes it now has. Checked on the copy itself, so a change made after the check is caught.
+std::function<juce::String (const juce::String&)> copyChecks (const juce::String& bundleName,
+                                                              const RequirementFor& requirementFor)
 {
     const auto id = bundleIdentity (bundleName);
     const auto requirement = requirementFor != nullptr ? requirementFor (id.identifier) : juce::String();
-    return "bundle " + bundle + " " + shellQuote (version) + " && " + identityCheck (bundle, id) + " && signed " +
-           bundle + (requirement.isNotEmpty() ? " " + shellQuote (requirement) : juce::String());
-}
-
-// The checked bundle, writable by its owner alone before it is copied in, so that no other account
-// on the computer can change the code it installs. The modes change only after the signature
-// check, as the signed list holds them.
-juce::String checkedAndLocked (const juce::String& bundle,
-                               const juce::String& bundleName,
-                               const juce::String& version,
-                               const RequirementFor& requirementFor)
-{
-    return bundleChecks (bundle, bundleName, version, requirementFor) + " && chmod -R go-w " + bundle;
+    return [=] (const juce::String& copy)
+    {
+        return "chmod -R go-w " + copy + " && " + identityCheck (copy, id) + " && signed " + copy + " " +
+               shellQuote (bundleName) + (requirement.isNotEmpty() ? " " + shellQuote (requirement) : juce::String());
+    };
 }
 
 BundleSwitch pluginSwitch (const juce::String& folderVar, const juce::String& bundleName)
@@ -113,12 +111,16 @@ juce::String identityCheck (const juce::String& bundle, const BundleIdentity& id
            shellQuote (id.product);
 }
 
-juce::String switchLine (const BundleSwitch& s, const juce::String& source, const juce::String& fail)
+juce::String switchLine (const BundleSwitch& s,
+                         const juce::String& source,
+                         const juce::String& fail,
+                         const std::function<juce::String (const juce::String&)>& check)
 {
+    const auto checked = check != nullptr ? check (s.copy) + " && " : juce::String();
     // Once the switch has worked, the line's status is the switch's, whatever the removal of the
     // old bundle does.
     return putBack (s) + "; " + removal (s.copyStem + "* " + s.aside) + "; if ditto " + source + " " + s.copy + " && " +
-           switchCommand (s.target, s.copy, s.aside) + "; then " + removal (s.aside) + "; true; else " +
+           checked + switchCommand (s.target, s.copy, s.aside) + "; then " + removal (s.aside) + "; true; else " +
            removal (s.copy) + "; " + putBack (s) + "; " + fail + "; fi";
 }
 
@@ -235,8 +237,8 @@ juce::String installScript (const HubItem& item,
     s << identityFunctions();
     // The check the hub's own update makes, against the key of the running hub, or on the Mac the
     // requirement (the product's identifier, the maker's team) given as the second word.
-    line ("signed() {  # folder [requirement]");
-    line ("  codesign --verify --deep --strict ${2:+-R=\"$2\"} \"$1\" || { echo \"Signature check failed: ${1##*/}\"; "
+    line ("signed() {  # folder name [requirement]");
+    line ("  codesign --verify --deep --strict ${3:+-R=\"$3\"} \"$1\" || { echo \"Signature check failed: $2\"; "
           "return 1; }");
     line ("}");
     s << roomFunction();
@@ -282,17 +284,21 @@ juce::String installScript (const HubItem& item,
         if (hasAu)
         {
             line ("ditto -x -k \"$T/au.zip\" \"$T/x\" || exit 1");
-            line (checkedAndLocked ("\"$T/x/" + component + "\"", component, remote.version, requirementFor) +
-                  " || exit 1");
-            line (switchLine (pluginSwitch ("$C", component), "\"$T/x/" + component + "\"", "exit 1"));
+            line (unpackedChecks ("\"$T/x/" + component + "\"", component, remote.version) + " || exit 1");
+            line (switchLine (pluginSwitch ("$C", component),
+                              "\"$T/x/" + component + "\"",
+                              "exit 1",
+                              copyChecks (component, requirementFor)));
         }
 
         // The VST3 goes in after the Audio Unit, which stays in whatever becomes of the VST3; a
         // VST3 that does not go in fails the run once the Audio Units are rescanned.
         if (hasVst3)
             line ("ditto -x -k \"$T/v3.zip\" \"$T/y\" && " +
-                  checkedAndLocked ("\"$T/y/" + vst3 + "\"", vst3, remote.version, requirementFor) + " && { " +
-                  switchLine (pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false") + "; }; V3=$?");
+                  unpackedChecks ("\"$T/y/" + vst3 + "\"", vst3, remote.version) + " && { " +
+                  switchLine (
+                      pluginSwitch ("$V", vst3), "\"$T/y/" + vst3 + "\"", "false", copyChecks (vst3, requirementFor)) +
+                  "; }; V3=$?");
 
         line ("killall -9 AudioComponentRegistrar >/dev/null 2>&1");
 
@@ -311,11 +317,10 @@ juce::String installScript (const HubItem& item,
         line ("get " + shellQuote (remote.app) + " " + juce::String (remote.appSize) + " \"$T/a.zip\" 0 90");
         s << checksumLine ("\"$T/a.zip\"", remote.app, remote.appSha256);
         line ("ditto -x -k \"$T/a.zip\" \"$T/x\" || exit 1");
-        line (
-            checkedAndLocked ("\"$T/x/" + item.title + ".app\"", item.title + ".app", remote.version, requirementFor) +
-            " || exit 1");
+        line (unpackedChecks ("\"$T/x/" + item.title + ".app\"", item.title + ".app", remote.version) + " || exit 1");
         line ("mkdir -p \"$HOME/Applications\"");
-        line (switchLine (app, "\"$T/x/" + item.title + ".app\"", "exit 1"));
+        line (switchLine (
+            app, "\"$T/x/" + item.title + ".app\"", "exit 1", copyChecks (item.title + ".app", requirementFor)));
     }
 
     line (removeFolder);

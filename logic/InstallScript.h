@@ -96,4 +96,9 @@ struct BundleSwitch
 // and a removal that fails all the same fails nothing (the next run tries again). When the copy or
 // the switch fails, the copy goes, the installed bundle is put back if it was left aside, and fail
 // runs.
-juce::String switchLine (const BundleSwitch& names, const juce::String& source, const juce::String& fail);
+// check, when given, makes the condition the copy must meet (given the copy's bash word) before it
+// is switched in: what is checked is what goes in.
+juce::String switchLine (const BundleSwitch& names,
+                         const juce::String& source,
+                         const juce::String& fail,
+                         const std::function<juce::String (const juce::String&)>& check = {});

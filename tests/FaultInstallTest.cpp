@@ -793,11 +793,34 @@ TEST_F (InstallFaults, NoInstalledFileIsWritableByOtherAccounts)
     {
         SCOPED_TRACE (c.bundle);
         restore();
-        // Signed as the archive gives them, so the modes pass the signature check unchanged.
+        // Signed by the maker with the bits on: the bits go before the check on the copy, which
+        // then fails, so nothing the maker did not sign that way goes in.
         replaceArchive (c.sitePath,
                         repacked (zipOf (bundleEntries (c.bundle, c.version, 0777, 0666, 0777)),
                                   c.bundle,
                                   [&] (const juce::File& b) { sign (b, signer->privateKey); }));
+        const auto before = bundles::digest (c.installed);
+        install (c.key);
+        EXPECT_TRUE (item (c.key).failed);
+        EXPECT_EQ (bundles::digest (c.installed), before);
+        EXPECT_TRUE (logOf (c.key).contains ("Signature check failed: " + c.bundle + "\r\n")) << logOf (c.key);
+
+        // The same modes in the release folder: orvo-publish clears the bits before it signs, and
+        // the release goes in as signed.
+        const auto release =
+            releases.getChildFile (c.sitePath.upToLastOccurrenceOf ("/", false, false)).getChildFile (c.bundle);
+        for (const auto& entry : juce::RangedDirectoryIterator (
+                 release, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+            if (!entry.getFile().isSymbolicLink())
+                ::chmod (entry.getFile().getFullPathName().toRawUTF8(), entry.isDirectory() ? 0777 : 0666);
+        ::chmod (release.getFullPathName().toRawUTF8(), 0777);
+        ::chmod (release.getChildFile ("Contents/MacOS")
+                     .getChildFile (bundles::identityOf (c.bundle).executable)
+                     .getFullPathName()
+                     .toRawUTF8(),
+                 0777);
+        publish();
+        refetch();
         install (c.key);
         EXPECT_FALSE (item (c.key).failed) << logOf (c.key);
 
@@ -819,19 +842,20 @@ TEST_F (InstallFaults, NoInstalledFileIsWritableByOtherAccounts)
 
         modes.sort (false);
 
-        const auto stem = c.bundle.upToLastOccurrenceOf (".", false, false);
-        auto expected = juce::StringArray (". 755",
-                                           "Contents 755",
-                                           "Contents/Info.plist 644",
-                                           "Contents/MacOS 755",
-                                           "Contents/Resources 755",
-                                           "Contents/Resources/presets.txt 644");
-        expected.add ("Contents/MacOS/" + stem + " 755");
-        expected.addArray ({ "Contents/_CodeSignature 755",
-                             "Contents/_CodeSignature/CodeResources 644",
-                             "Contents/_CodeSignature/CodeResources.sig 644" });
-        expected.sort (false);
-        EXPECT_EQ (modes.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+        // Folders and the executable 755, every other file 644; links keep their own.
+        const auto exe = "Contents/MacOS/" + bundles::identityOf (c.bundle).executable;
+
+        for (auto& line : modes)
+        {
+            const auto path = line.upToLastOccurrenceOf (" ", false, false);
+            const auto mode = line.fromLastOccurrenceOf (" ", false, false);
+            const auto file = path == "." ? c.installed : c.installed.getChildFile (path);
+
+            if (file.isSymbolicLink())
+                continue;
+
+            EXPECT_EQ (mode, file.isDirectory() || path == exe ? "755" : "644") << path;
+        }
     }
 }
 
@@ -2461,4 +2485,40 @@ TEST_F (InstallFaults, FoldersAreMadeWithFixedModesWhateverTheUmask)
     EXPECT_EQ (modeOf (work.getChildFile ("own")), 0755);
     EXPECT_EQ (modeOf (work.getChildFile ("own/a")), 0700);
     EXPECT_EQ (modeOf (nested), 0700);
+}
+
+// A change made to the unpacked bundle after it was checked and before it is copied in (another
+// process of the same account, here a ditto that changes what it copies): the check runs on the
+// copy that the switch puts in place, so the changed bundle never goes in.
+TEST_F (InstallFaults, AChangeAfterTheCheckIsCaughtOnTheCopy)
+{
+    startHub();
+    const auto bin = work.getChildFile ("changing-bin");
+    ASSERT_TRUE (bin.createDirectory());
+    const auto ditto = bin.getChildFile ("ditto");
+    ASSERT_TRUE (ditto.replaceWithText (
+        "#!/bin/bash\n"
+        "# A copy (not an unpack or an archive) of a bundle: its code changes first.\n"
+        "if [ \"$1\" != -x ] && [ \"$1\" != -c ] && [ -d \"$1/Contents/MacOS\" ]; then\n"
+        "  for f in \"$1\"/Contents/MacOS/*; do echo 'echo changed' >> \"$f\"; done\n"
+        "fi\n"
+        "exec " +
+            shellQuote (juce::File (ORVO_TEST_TOOLS_DIR).getChildFile ("ditto").getFullPathName()) + " \"$@\"\n",
+        false,
+        false,
+        "\n"));
+    ASSERT_TRUE (ditto.setExecutePermission (true));
+
+    {
+        PathFirst changing (bin);
+        install ("Korvel");
+        expectFailedWithNothingChanged ("Korvel");
+        EXPECT_TRUE (logOf ("Korvel").contains ("Signature check failed: Korvel.component\r\n")) << logOf ("Korvel");
+        install ("Ledra");
+        expectFailedWithNothingChanged ("Ledra");
+    }
+
+    install ("Korvel");
+    EXPECT_FALSE (item ("Korvel").failed) << logOf ("Korvel");
+    EXPECT_EQ (bundles::digest (au), publishedDigest (releases.getChildFile ("Korvel/1.4.2/Korvel.component")));
 }

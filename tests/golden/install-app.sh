@@ -22,8 +22,8 @@ identity() {  # folder identifier executable product
   [ -n "$2" ] && [ "$i" = "$2" ] || { echo "${1##*/} in the archive is ${i:-unnamed}, not $4"; return 1; }
   [ -n "$3" ] && [ "$e" = "$3" ] || { echo "${1##*/} in the archive runs ${e:-nothing}, not $3"; return 1; }
 }
-signed() {  # folder [requirement]
-  codesign --verify --deep --strict ${2:+-R="$2"} "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
+signed() {  # folder name [requirement]
+  codesign --verify --deep --strict ${3:+-R="$3"} "$1" || { echo "Signature check failed: $2"; return 1; }
 }
 room() {  # bytes product folder...
   local need=$(( $1 * 2 + 67108864 )) p=$2 d k; shift 2
@@ -33,9 +33,9 @@ echo 'The download site gives no size or checksum for Orvo Ledra.'; exit 1
 room 987654 'Orvo Ledra' "$T" '/Users/sam/Applications'
 get 'https://hub.velquor.com/Ledra/1.3.0/Orvo Ledra.app.zip' 987654 "$T/a.zip" 0 90
 ditto -x -k "$T/a.zip" "$T/x" || exit 1
-bundle "$T/x/Orvo Ledra.app" '1.3.0' && identity "$T/x/Orvo Ledra.app" 'com.velquor.ledra' 'Orvo Ledra' 'Orvo Ledra' && signed "$T/x/Orvo Ledra.app" && chmod -R go-w "$T/x/Orvo Ledra.app" || exit 1
+bundle "$T/x/Orvo Ledra.app" '1.3.0' && identity "$T/x/Orvo Ledra.app" 'com.velquor.ledra' 'Orvo Ledra' 'Orvo Ledra' || exit 1
 mkdir -p "$HOME/Applications"
-{ [ -e '/Users/sam/Applications/Orvo Ledra.app' ] || [ ! -e '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' ] || mv '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' '/Users/sam/Applications/Orvo Ledra.app'; }; for L in '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'* '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; if ditto "$T/x/Orvo Ledra.app" '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch '/Users/sam/Applications/Orvo Ledra.app' '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; then for L in '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; true; else for L in '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; { [ -e '/Users/sam/Applications/Orvo Ledra.app' ] || [ ! -e '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' ] || mv '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' '/Users/sam/Applications/Orvo Ledra.app'; }; exit 1; fi
+{ [ -e '/Users/sam/Applications/Orvo Ledra.app' ] || [ ! -e '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' ] || mv '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' '/Users/sam/Applications/Orvo Ledra.app'; }; for L in '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'* '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; if ditto "$T/x/Orvo Ledra.app" '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ && chmod -R go-w '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ && identity '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ 'com.velquor.ledra' 'Orvo Ledra' 'Orvo Ledra' && signed '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ 'Orvo Ledra.app' && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch '/Users/sam/Applications/Orvo Ledra.app' '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$ '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; then for L in '/Users/sam/Applications/.Orvo Ledra.app.orvo-old'; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; true; else for L in '/Users/sam/Applications/.Orvo Ledra.app.orvo-new.'$$; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; { [ -e '/Users/sam/Applications/Orvo Ledra.app' ] || [ ! -e '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' ] || mv '/Users/sam/Applications/.Orvo Ledra.app.orvo-old' '/Users/sam/Applications/Orvo Ledra.app'; }; exit 1; fi
 chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"
 echo "[100%]"
 echo "Installed Orvo Ledra "'1.3.0'

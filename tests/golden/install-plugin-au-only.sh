@@ -22,8 +22,8 @@ identity() {  # folder identifier executable product
   [ -n "$2" ] && [ "$i" = "$2" ] || { echo "${1##*/} in the archive is ${i:-unnamed}, not $4"; return 1; }
   [ -n "$3" ] && [ "$e" = "$3" ] || { echo "${1##*/} in the archive runs ${e:-nothing}, not $3"; return 1; }
 }
-signed() {  # folder [requirement]
-  codesign --verify --deep --strict ${2:+-R="$2"} "$1" || { echo "Signature check failed: ${1##*/}"; return 1; }
+signed() {  # folder name [requirement]
+  codesign --verify --deep --strict ${3:+-R="$3"} "$1" || { echo "Signature check failed: $2"; return 1; }
 }
 room() {  # bytes product folder...
   local need=$(( $1 * 2 + 67108864 )) p=$2 d k; shift 2
@@ -34,8 +34,8 @@ room 0 'Halvern' "$T" "$HOME/Library/Audio/Plug-Ins/Components" "$HOME/Library/A
 get 'https://hub.velquor.com/Halvern/2.0.1/Halvern.component.zip' 0 "$T/au.zip" 0 90
 C="$HOME/Library/Audio/Plug-Ins/Components"; V="$HOME/Library/Audio/Plug-Ins/VST3"; mkdir -p "$C" "$V"
 ditto -x -k "$T/au.zip" "$T/x" || exit 1
-bundle "$T/x/Halvern.component" '2.0.1' && identity "$T/x/Halvern.component" 'com.velquor.halvern.au' 'Halvern' 'Halvern' && signed "$T/x/Halvern.component" && chmod -R go-w "$T/x/Halvern.component" || exit 1
-{ [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; for L in "$C/.Halvern.component.orvo-new."* "$C/.Halvern.component.orvo-old"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; if ditto "$T/x/Halvern.component" "$C/.Halvern.component.orvo-new."$$ && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Halvern.component" "$C/.Halvern.component.orvo-new."$$ "$C/.Halvern.component.orvo-old"; then for L in "$C/.Halvern.component.orvo-old"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; true; else for L in "$C/.Halvern.component.orvo-new."$$; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; { [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; exit 1; fi
+bundle "$T/x/Halvern.component" '2.0.1' && identity "$T/x/Halvern.component" 'com.velquor.halvern.au' 'Halvern' 'Halvern' || exit 1
+{ [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; for L in "$C/.Halvern.component.orvo-new."* "$C/.Halvern.component.orvo-old"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; if ditto "$T/x/Halvern.component" "$C/.Halvern.component.orvo-new."$$ && chmod -R go-w "$C/.Halvern.component.orvo-new."$$ && identity "$C/.Halvern.component.orvo-new."$$ 'com.velquor.halvern.au' 'Halvern' 'Halvern' && signed "$C/.Halvern.component.orvo-new."$$ 'Halvern.component' && /bin/bash -c 'if [ -e "$1" ] && command -v orvo-exchange >/dev/null; then orvo-exchange "$1" "$2"; case $? in 0) mv "$2" "$3"; exit 0;; 3) ;; *) exit 1;; esac; fi; { [ ! -e "$1" ] || mv "$1" "$3"; } && { mv "$2" "$1" || { mv "$3" "$1"; false; }; }' switch "$C/Halvern.component" "$C/.Halvern.component.orvo-new."$$ "$C/.Halvern.component.orvo-old"; then for L in "$C/.Halvern.component.orvo-old"; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; true; else for L in "$C/.Halvern.component.orvo-new."$$; do [ -L "$L" ] || chmod -R u+w "$L" 2>/dev/null; rm -rf "$L"; done; { [ -e "$C/Halvern.component" ] || [ ! -e "$C/.Halvern.component.orvo-old" ] || mv "$C/.Halvern.component.orvo-old" "$C/Halvern.component"; }; exit 1; fi
 killall -9 AudioComponentRegistrar >/dev/null 2>&1
 chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"
 echo "[100%]"
