@@ -68,6 +68,13 @@ NotesView::NotesView (std::vector<NoteVersion> versionsIn, juce::String installe
     }
 }
 
+NotesView::~NotesView()
+{
+    // From the last: a part leaving on its own searches its parent's list from the front and
+    // closes the gap, which for the largest notes' hundred thousand versions never ends.
+    parts.removeAllChildren();
+}
+
 std::unique_ptr<juce::AccessibilityHandler> NotesView::createAccessibilityHandler()
 {
     // Read on a page scrolled to its top as well, where the notes lie below the window's edge.

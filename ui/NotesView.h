@@ -18,6 +18,7 @@ class NotesView final : public juce::Component
 {
 public:
     NotesView (std::vector<NoteVersion> versions, juce::String installedVersion);
+    ~NotesView() override;
 
     // A change line longer than this many characters is shown cut, with an ellipsis: a site's
     // notes may hold a line of megabytes, and the cost of wrapping a line grows faster than its
