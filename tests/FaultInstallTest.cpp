@@ -13,6 +13,7 @@
 #include <functional>
 #include <linux/securebits.h>
 #include <optional>
+#include <regex>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -26,6 +27,14 @@
 // the next run, and nothing is left in /tmp.
 namespace
 {
+// curl's message and the script's progress lines share the log's pipe, so a line may come in the
+// middle of the message ("c[ 0%]" over "url: (28) ..."): the message is read without them.
+juce::String withoutProgressLines (const juce::String& log)
+{
+    static const std::regex progress (R"(\[ *[0-9]+%\]\n)");
+    return std::regex_replace (log.toStdString(), progress, "");
+}
+
 using Reply = LoopbackServer::Reply;
 
 // Sets an environment variable for the life of the object; the hub's jobs inherit it.
@@ -434,7 +443,7 @@ TEST_F (InstallFaults, AStalledDownloadEndsAtTheStallLimit)
 
         install (c.key, 30000);
         expectFailedWithNothingChanged (c.key);
-        EXPECT_TRUE (logOf (c.key).contains ("curl: (28)")) << logOf (c.key);
+        EXPECT_TRUE (withoutProgressLines (logOf (c.key)).contains ("curl: (28)")) << logOf (c.key);
         EXPECT_TRUE (logOf (c.key).contains ("Download failed: " + urlOf (c.path))) << logOf (c.key);
     }
 }
@@ -2076,7 +2085,7 @@ TEST_F (InstallFaults, ATrickleAboveTheStallLimitEndsAtTheTimeLimit)
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
 
     EXPECT_TRUE (item ("Korvel").failed);
-    EXPECT_TRUE (logOf ("Korvel").contains ("curl: (28)")) << logOf ("Korvel");
+    EXPECT_TRUE (withoutProgressLines (logOf ("Korvel")).contains ("curl: (28)")) << logOf ("Korvel");
     EXPECT_EQ (bundles::digest (au), oldAu);
     EXPECT_EQ (bundles::digest (vst3), oldVst3);
     EXPECT_LT (seconds, 30.0);
