@@ -7,13 +7,21 @@
 #endif
 
 // The folders of the build a test needs wherever the clone lives: the hub's bundle with its tools,
-// the publisher, the test sources and the test binary's own folder.
+// the publisher, the development key that signs the tests' lists, the test sources and the test
+// binary's own folder.
 inline juce::Array<juce::File> buildFolders()
 {
-    return { juce::File (ORVO_TEST_TOOLS_DIR).getParentDirectory().getParentDirectory().getParentDirectory(),
-             juce::File (ORVO_PUBLISH_TOOL).getParentDirectory(),
-             juce::File (ORVO_TEST_SOURCE_DIR),
-             juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory() };
+    juce::Array<juce::File> folders{
+        juce::File (ORVO_TEST_TOOLS_DIR).getParentDirectory().getParentDirectory().getParentDirectory(),
+        juce::File (ORVO_PUBLISH_TOOL).getParentDirectory(),
+        juce::File (ORVO_TEST_SOURCE_DIR),
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory()
+    };
+#ifdef ORVO_TEST_MANIFEST_KEY
+    if (juce::File::isAbsolutePath (ORVO_TEST_MANIFEST_KEY))
+        folders.add (juce::File (ORVO_TEST_MANIFEST_KEY).getParentDirectory());
+#endif
+    return folders;
 }
 
 // A /tmp of the test's own from construction on, for the calling thread and what it starts: the
