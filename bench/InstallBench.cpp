@@ -1,4 +1,5 @@
 #include "logic/Locations.h"
+#include "support/Bundles.h"
 #include "support/HubTestUtils.h"
 #include "support/LoopbackServer.h"
 #include "support/TempHome.h"
@@ -38,23 +39,32 @@ juce::String quoted (const juce::File& f)
     return "'" + f.getFullPathName().replace ("'", "'\\''") + "'";
 }
 
-// A plugin bundle whose executable is 40 MiB that does not compress, so its archive is 40 MiB.
+// A plugin bundle, with the product's identifier and executable as the maker's carry, whose
+// executable is 40 MiB that does not compress, so its archive is 40 MiB.
 bool makeBundle (const juce::File& bundle, const juce::String& version)
 {
     const auto contents = bundle.getChildFile ("Contents");
-    const auto name = bundle.getFileNameWithoutExtension();
+    const auto name = bundles::identityOf (bundle.getFileName()).executable;
 
     if (!contents.getChildFile ("MacOS").createDirectory() ||
-        !contents.getChildFile ("Info.plist")
-             .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                               "  <key>CFBundleShortVersionString</key>\n  <string>" +
-                               version + "</string>\n</dict>\n</plist>\n"))
+        !contents.getChildFile ("Info.plist").replaceWithText (bundles::plist (version, bundle.getFileName())))
         return false;
 
     juce::MemoryBlock bytes (40u * 1024u * 1024u);
     juce::Random random (42);
     random.fillBitsRandomly (bytes.getData(), bytes.getSize());
     return contents.getChildFile ("MacOS").getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize());
+}
+
+// The archive's SHA-256 as the site gives it, which every install checks.
+juce::String sha256Of (const juce::File& file)
+{
+    juce::ChildProcess child;
+
+    if (!child.start (juce::StringArray{ "sha256sum", file.getFullPathName() }))
+        return {};
+
+    return child.readAllProcessOutput().substring (0, 64);
 }
 
 // The two archives published as the site publishes them (signed, then ditto -c -k --keepParent),
@@ -104,6 +114,8 @@ struct Site
         remote.version = "1.4.2";
         remote.au = server->baseUrl() + "/Korvel.component.zip";
         remote.auSize = au.getSize();
+        remote.auSha256 = sha256Of (au);
+        remote.vst3Sha256 = sha256Of (vst3);
         remote.vst3 = server->baseUrl() + "/Korvel.vst3.zip";
         remote.vst3Size = vst3.getSize();
         return true;
@@ -125,7 +137,10 @@ void removeInstalled (const HubItem& item)
 bool installedWhole (const HubItem& item)
 {
     const auto exe = [] (const juce::File& bundle)
-    { return bundle.getChildFile ("Contents/MacOS/Korvel").getSize() == 40 * 1024 * 1024; };
+    {
+        const auto name = bundles::identityOf (bundle.getFileName()).executable;
+        return bundle.getChildFile ("Contents/MacOS").getChildFile (name).getSize() == 40 * 1024 * 1024;
+    };
     return exe (locations::auBundle (item)) && exe (locations::vst3Bundle (item));
 }
 

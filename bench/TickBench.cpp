@@ -126,7 +126,8 @@ void BM_TickWithAFrame (benchmark::State& state)
     TickFixture fixture (home);
     auto& hub = *fixture.hub;
     auto& korvel = hub.items[0];
-    const auto bundle = locations::auBundle (korvel);
+    // Both formats, so the version the row shows (the older's) changes too.
+    const juce::File formats[] = { locations::auBundle (korvel), locations::vst3Bundle (korvel) };
     juce::Graphics g (fixture.frame);
     int frames = 0;
     int rounds = 0;
@@ -136,7 +137,8 @@ void BM_TickWithAFrame (benchmark::State& state)
     {
         state.PauseTiming();
         const auto next = korvel.installedVersion == "2.0.3" ? "2.0.4" : "2.0.3";
-        benchhome::installBundle (bundle, next);
+        for (auto& bundle : formats)
+            benchhome::installBundle (bundle, next);
         *fixture.repaints = {};
         state.ResumeTiming();
 
