@@ -13,6 +13,12 @@ namespace appicon
 // same picture: the first is kept.
 std::map<int, juce::Image> pictures (const void* data, size_t size);
 
+// The picture pictures() would give nearest to the width and no smaller when there is one, else
+// its largest; invalid when there is none. Only that entry is decoded: the widths are read from
+// the PNG headers, which is most of a start's work saved (the 1024-pixel entry alone is a million
+// pixels to decode).
+juce::Image pictureNear (const void* data, size_t size, int width);
+
 // The hub's own picture nearest to 64 pixels and no smaller when there is one, else its largest;
 // invalid when the icon is missing. 64 is what taskbars and switchers draw: X11 sends a window's
 // icon as a property of every pixel, and one of 256 slowed the window's first seconds enough to

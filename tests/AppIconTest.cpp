@@ -57,6 +57,43 @@ std::vector<int> widths (const juce::MemoryBlock& file)
 
     return found;
 }
+// What the direct way picks, every entry decoded, for a width.
+juce::Image directlyNear (const juce::MemoryBlock& file, int width)
+{
+    const auto all = appicon::pictures (file.getData(), file.getSize());
+
+    if (all.empty())
+        return {};
+
+    const auto atLeast = all.lower_bound (width);
+    return atLeast != all.end() ? atLeast->second : all.rbegin()->second;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+// The one entry decoded is the picture the direct way gives, for widths below, between, at and
+// above what the file holds.
+void expectNearestAsDirectly (const juce::MemoryBlock& file, const char* name)
+{
+    for (int width : { 1, 16, 32, 64, 100, 128, 2048 })
+        EXPECT_TRUE (
+            samePixels (appicon::pictureNear (file.getData(), file.getSize(), width), directlyNear (file, width)))
+            << name << ", width " << width;
+}
 } // namespace
 
 // The committed icon, as macOS reads it from the bundle and Linux from the hub: a PNG at every size
@@ -71,6 +108,8 @@ TEST (AppIcon, TheHubsIconHoldsEverySizeFrom16To1024)
     const auto icon = appicon::windowIcon();
     EXPECT_EQ (icon.getWidth(), 64);
     EXPECT_EQ (icon.getHeight(), 64);
+    EXPECT_TRUE (samePixels (icon, directlyNear (bytes, 64)));
+    expectNearestAsDirectly (bytes, "the hub's icon");
 }
 
 TEST (AppIcon, ReadsOnlyWhatTheFileHolds)
@@ -102,5 +141,8 @@ TEST (AppIcon, ReadsOnlyWhatTheFileHolds)
     };
 
     for (const auto& c : cases)
+    {
         EXPECT_EQ (widths (c.file), c.widths) << c.name;
+        expectNearestAsDirectly (c.file, c.name);
+    }
 }
