@@ -1,6 +1,7 @@
 #include "logic/AppIcon.h"
 #include "platform/Platform.h"
 #include "ui/HubLookAndFeel.h"
+#include "ui/RowThumbnail.h"
 #include "window/Hub.h"
 #include "window/UpdatesMenu.h"
 #include "window/WindowMenu.h"
@@ -66,9 +67,9 @@ public:
             return;
         }
 
-        // The thumbnails decode on threads of their own while the window is made; the first
-        // frame waits for them.
-        auto thumbnails = std::make_unique<ThumbnailDecodes>();
+        // The thumbnails decode, and are scaled to the rows' picture boxes, on a thread of their
+        // own while the window is made; the first frame waits for them.
+        auto thumbnails = std::make_unique<ThumbnailDecodes> (hubui::rowThumbnail);
         platform::addBundledToolsToPath();
 
         // The menu bar, the menus and the message box are the framework's; they take the hub's

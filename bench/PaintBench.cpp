@@ -1,6 +1,7 @@
 #include "BenchHome.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
+#include "ui/RowThumbnail.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +11,13 @@ namespace
 {
 // A settled hub in a home of its own, its ten rows in mixed states the way a producer's list
 // looks mid-update: current, outdated with notes, installing, failed, missing, not yet listed.
-// Every row but the script's has a picture at twice the box's size, unless asked for none.
+// Every row but the script's has a picture at twice the box's size, unless asked for none, and
+// the picture scaled ahead to the box as the hub's start makes it, unless asked to scale it in
+// every frame.
 class PaintFixture final
 {
 public:
-    explicit PaintFixture (bool pictures = true)
+    explicit PaintFixture (bool pictures = true, bool scaledAhead = true)
     {
         // No fetch may leave the machine; a refused port answers at once.
         ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
@@ -30,12 +33,14 @@ public:
             g.fillAll();
         }
 
+        const auto rowPicture = hubui::rowThumbnail (picture);
+
         for (size_t i = 0; i < hub->items.size(); ++i)
         {
             auto& item = hub->items[i];
 
-            if (pictures && item.kind != "script")
-                item.thumbnail = picture;
+            item.thumbnail = pictures && item.kind != "script" ? picture : juce::Image();
+            item.rowThumbnail = pictures && scaledAhead && item.kind != "script" ? rowPicture : juce::Image();
 
             item.onSite = i != 7;
             item.installed = i % 3 != 2;
@@ -61,7 +66,7 @@ public:
 
 void BM_PaintListFrame (benchmark::State& state)
 {
-    PaintFixture fixture (state.range (2) != 0);
+    PaintFixture fixture (state.range (2) != 0, state.range (2) != 2);
     auto& hub = *fixture.hub;
     const auto width = static_cast<int> (state.range (0));
     const auto height = static_cast<int> (state.range (1));
@@ -108,7 +113,7 @@ void BM_TickScanAndPaint (benchmark::State& state)
 {
     TempHome home;
     ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
-    HubComponent hub;
+    HubComponent hub (false, std::make_unique<ThumbnailDecodes> (hubui::rowThumbnail));
     settle (hub);
 
     if (benchhome::installEverything (hub.items, hub.remotes) != 9)
@@ -157,11 +162,12 @@ void BM_BaselineFillFrame (benchmark::State& state)
 BENCHMARK (BM_TickScanAndPaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_BaselineFillFrame)->Args ({ 1280, 900 })->Args ({ 2000, 1400 })->Unit (benchmark::kMillisecond);
 
-// Width, height, and whether the rows have pictures: the placeholder run shows what the scaled
-// pictures cost.
+// Width, height, and the rows' pictures: 1 scaled ahead, 2 scaled in each frame, 0 none, which
+// shows what the pictures cost.
 BENCHMARK (BM_PaintListFrame)
     ->Args ({ 1280, 900, 1 })
     ->Args ({ 2000, 1400, 1 })
+    ->Args ({ 1280, 900, 2 })
     ->Args ({ 1280, 900, 0 })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_VisibleItemsWithSearch)->Unit (benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "BenchHome.h"
 #include "support/HubTestUtils.h"
 #include "support/RepaintWatch.h"
+#include "ui/RowThumbnail.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ struct TickFixture
     explicit TickFixture (const SettledHome& home) : use (home)
     {
         ::setenv ("ORVO_SITE_URL", "http://127.0.0.1:9", 1);
-        hub = std::make_unique<HubComponent>();
+        hub = std::make_unique<HubComponent> (false, std::make_unique<ThumbnailDecodes> (hubui::rowThumbnail));
         settle (*hub);
         hub->remotes = home.remotes;
         hub->manifestOk = true;

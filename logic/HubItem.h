@@ -15,6 +15,8 @@ struct HubItem
     juce::String subtitle;
     juce::String kind; // "plugin", "app" or "script"
     juce::Image thumbnail;
+    // The thumbnail at the size a list row shows it, made ahead of the first frame; null when not.
+    juce::Image rowThumbnail;
     juce::Image picture;
     juce::String installedVersion;
     juce::String remoteVersion;

@@ -5,7 +5,8 @@
 
 #include <system_error>
 
-ThumbnailDecodes::ThumbnailDecodes() : thumbnails (catalogueEntries().size())
+ThumbnailDecodes::ThumbnailDecodes (Derive deriveFromEach)
+    : derive (std::move (deriveFromEach)), thumbnails (catalogueEntries().size())
 {
     // One thread: starting more costs the caller more than they save. The nine decodes take a
     // few milliseconds, the window's making and the first frame's wait for the screen longer.
@@ -15,9 +16,7 @@ ThumbnailDecodes::ThumbnailDecodes() : thumbnails (catalogueEntries().size())
             [this]
             {
                 // Only this thread touches the images until take() has joined it.
-                for (size_t i = 0; i < thumbnails.size(); ++i)
-                    thumbnails[i] = decodeThumbnail (catalogueEntries()[i]);
-
+                decodeAll();
                 decoded = true;
             });
     }
@@ -33,14 +32,25 @@ ThumbnailDecodes::~ThumbnailDecodes()
         thread.join();
 }
 
-std::vector<juce::Image> ThumbnailDecodes::take()
+void ThumbnailDecodes::decodeAll()
+{
+    for (size_t i = 0; i < thumbnails.size(); ++i)
+    {
+        auto& entry = thumbnails[i];
+        entry.thumbnail = decodeThumbnail (catalogueEntries()[i]);
+
+        if (derive != nullptr && entry.thumbnail.isValid())
+            entry.derived = derive (entry.thumbnail);
+    }
+}
+
+std::vector<ThumbnailDecodes::Decoded> ThumbnailDecodes::take()
 {
     if (thread.joinable())
         thread.join();
 
     if (!decoded)
-        for (size_t i = 0; i < thumbnails.size(); ++i)
-            thumbnails[i] = decodeThumbnail (catalogueEntries()[i]);
+        decodeAll();
 
     decoded = true;
     auto taken = std::move (thumbnails);

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -11,15 +12,28 @@
 class ThumbnailDecodes final
 {
 public:
-    ThumbnailDecodes();
+    // What the thread also makes of each decoded thumbnail (a copy at the size a frame shows it,
+    // say), on the same thread; nothing when null.
+    using Derive = std::function<juce::Image (const juce::Image&)>;
+
+    struct Decoded
+    {
+        juce::Image thumbnail;
+        juce::Image derived;
+    };
+
+    explicit ThumbnailDecodes (Derive derive = nullptr);
     ~ThumbnailDecodes();
 
     // Waits for the decodes. The thumbnails in list order, null where an item has none, as
     // makeCatalogue() decodes them; empty after the first call.
-    std::vector<juce::Image> take();
+    std::vector<Decoded> take();
 
 private:
-    std::vector<juce::Image> thumbnails;
+    void decodeAll();
+
+    const Derive derive;
+    std::vector<Decoded> thumbnails;
     bool decoded = false; // set by the thread, read after joining it
     std::thread thread;
 

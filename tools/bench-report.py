@@ -181,6 +181,8 @@ def main(args):
     for name, label, base, base_us in [
         ("BM_PaintListFrame/1280/900/1", "Paint 1280×900, pictures", "one fill, 1280×900", fill),
         ("BM_PaintListFrame/2000/1400/1", "Paint 2000×1400, pictures", "one fill, 2000×1400", fill_big),
+        ("BM_PaintListFrame/1280/900/2", "Paint 1280×900, pictures scaled in the frame (before they were scaled ahead)",
+         "one fill, 1280×900", fill),
         ("BM_PaintListFrame/1280/900/0", "Paint 1280×900, placeholders", "one fill, 1280×900", fill),
     ]:
         row(label, fmt_us(us(name)), base, fmt_us(base_us), ratio(us(name), base_us), "—", None)

@@ -2,6 +2,7 @@
 
 #include "ui/RowLayout.h"
 #include "ui/RowState.h"
+#include "ui/RowThumbnail.h"
 #include "ui/Style.h"
 #include "ui/TextLine.h"
 
@@ -9,9 +10,10 @@
 
 namespace
 {
-void paintPicture (juce::Graphics& g, const juce::Image& thumbnail, juce::Rectangle<int> box)
+void paintPicture (juce::Graphics& g, const HubItem& item, juce::Rectangle<int> box)
 {
     const auto area = box.toFloat();
+    const auto& thumbnail = item.thumbnail;
     {
         juce::Graphics::ScopedSaveState state (g);
         juce::Path rounded;
@@ -21,12 +23,10 @@ void paintPicture (juce::Graphics& g, const juce::Image& thumbnail, juce::Rectan
         if (thumbnail.isValid() && thumbnail.getWidth() >= 1 && thumbnail.getHeight() >= 1)
         {
             // Cover the box: centred across, aligned to the top, the clip crops the overflow.
-            const auto iw = static_cast<float> (thumbnail.getWidth());
-            const auto ih = static_cast<float> (thumbnail.getHeight());
-            const auto s = std::max (area.getWidth() / iw, area.getHeight() / ih);
-            const auto x = area.getX() + (area.getWidth() - iw * s) / 2.0f;
             g.setOpacity (1.0f);
-            g.drawImageTransformed (thumbnail, juce::AffineTransform::scale (s).translated (x, area.getY()));
+
+            if (!hubui::drawRowThumbnail (g, item.rowThumbnail, thumbnail, box))
+                g.drawImageTransformed (thumbnail, hubui::coverTransform (thumbnail, area));
         }
         else
         {
@@ -70,7 +70,7 @@ void hubui::paintRow (juce::Graphics& g, const RowScene& row, std::vector<RowHit
         g.fillRect (b.rule);
     }
 
-    paintPicture (g, item.thumbnail, b.picture);
+    paintPicture (g, item, b.picture);
 
     hubui::textLine (g, item.title, b.title, ui (15.0f, true), palette::text);
     hubui::textLine (g, item.subtitle, b.subtitle, ui (12.5f, false), palette::text2);

@@ -50,7 +50,10 @@ void HubComponent::takeThumbnails()
     pendingThumbnails.reset();
 
     for (size_t i = 0; i < items.size() && i < thumbnails.size(); ++i)
-        items[i].thumbnail = thumbnails[i];
+    {
+        items[i].thumbnail = thumbnails[i].thumbnail;
+        items[i].rowThumbnail = thumbnails[i].derived;
+    }
 }
 
 void HubComponent::setUpSearchBox()
