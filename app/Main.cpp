@@ -1,7 +1,9 @@
 #include "logic/AppIcon.h"
+#include "platform/FaceWarmUp.h"
 #include "platform/Platform.h"
 #include "ui/HubLookAndFeel.h"
 #include "ui/RowThumbnail.h"
+#include "ui/Style.h"
 #include "window/Hub.h"
 #include "window/UpdatesMenu.h"
 #include "window/WindowMenu.h"
@@ -68,8 +70,11 @@ public:
         }
 
         // The thumbnails decode, and are scaled to the rows' picture boxes, on a thread of their
-        // own while the window is made; the first frame waits for them.
+        // own while the window is made; the first frame waits for them. The faces the menu bar
+        // and the first frame draw with are made on another while the framework starts the
+        // display, which waits on a program the desktop asks for its theme.
         auto thumbnails = std::make_unique<ThumbnailDecodes> (hubui::rowThumbnail);
+        platform::FaceWarmUp faces (hubui::facesDrawn);
         platform::addBundledToolsToPath();
 
         // The menu bar, the menus and the message box are the framework's; they take the hub's
@@ -84,6 +89,7 @@ public:
                 if (auto* app = juce::JUCEApplication::getInstance())
                     app->systemRequestedQuit();
             });
+        faces.ready();
         mainWindow = std::make_unique<MainWindow> (menu, std::move (thumbnails));
         platform::registerRunningApp (ORVO_BUNDLE_ID);
     }

@@ -1,3 +1,4 @@
+#include "platform/FaceWarmUp.h"
 #include "platform/Platform.h"
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
@@ -428,6 +429,32 @@ TEST (PlatformTypeface, HubFramesPaintTheSameWithEitherFace)
     {
         const auto difference = firstDifference (ours[i], theirs[i]);
         EXPECT_FALSE (difference.has_value()) << names[i] << ": " << pointText (difference);
+    }
+}
+
+// The faces made on a thread while the framework starts are the ones made when a font first asks:
+// the hub's frames paint the same with either.
+TEST (PlatformTypeface, FacesMadeAheadPaintWhatFacesMadeWhenAskedPaint)
+{
+    if (!platformHasFaces())
+        GTEST_SKIP() << "the framework's faces are the platform's";
+
+    PlatformFaces platformFaces;
+    const auto asked = paintWith<std::vector<juce::Image>> (platformFaces, hubFrames);
+    const auto ahead = paintWith<std::vector<juce::Image>> (platformFaces,
+                                                            []
+                                                            {
+                                                                platform::FaceWarmUp faces (hubui::facesDrawn);
+                                                                EXPECT_EQ (faces.ready(), 3);
+                                                                EXPECT_EQ (faces.ready(), 0);
+                                                                return hubFrames();
+                                                            });
+    ASSERT_EQ (ahead.size(), asked.size());
+
+    for (size_t i = 0; i < asked.size(); ++i)
+    {
+        const auto difference = firstDifference (ahead[i], asked[i]);
+        EXPECT_FALSE (difference.has_value()) << "frame " << i << ": " << pointText (difference);
     }
 }
 

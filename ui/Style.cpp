@@ -20,6 +20,11 @@ juce::Font mono (float size)
     return hubui::makeFont (platform::monospacedTypefaceName(), size);
 }
 
+std::vector<juce::Font> hubui::facesDrawn()
+{
+    return { ui (12.0f, false), ui (12.0f, true), mono (12.0f) };
+}
+
 void drawButton (
     juce::Graphics& g, juce::Rectangle<int> bounds, const juce::String& label, bool primary, bool hovered, bool flat)
 {

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 // The hub's one visual vocabulary: a dark palette, two font helpers and the button painter.
 
 // The main list's palette.
@@ -39,6 +41,10 @@ inline const juce::Colour red{ 0xffd9452b };
 inline const juce::Colour focusRing{ 0xffb0aba3 };
 
 juce::Font ui (float size, bool bold);
+
+// One font of each face the hub draws with: the sans-serif plain and bold, the monospaced. Makes
+// no face; any thread.
+std::vector<juce::Font> facesDrawn();
 } // namespace hubui
 
 // The default sans-serif face at a font height (ascent plus descent) in pixels.

@@ -2,11 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#if JUCE_MAJOR_VERSION < 8
-#include "platform/linux/FontFileList.h"
-#include "platform/linux/LazyKerningTypeface.h"
-#endif
-
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -30,41 +25,6 @@ extern char** environ;
 
 namespace platform
 {
-juce::String monospacedTypefaceName()
-{
-    static const juce::String name = []
-    {
-        return juce::Font::findAllTypefaceNames().contains ("Menlo") ? juce::String ("Menlo")
-                                                                     : juce::Font::getDefaultMonospacedFontName();
-    }();
-    return name;
-}
-
-#if JUCE_MAJOR_VERSION < 8
-juce::Typeface::Ptr typefaceForFont (const juce::Font& font)
-{
-    // The framework's own face, with no glyph loaded yet, names the family and style it picked;
-    // FontFileList gives the file the framework opened for them.
-    auto framework = juce::Font::getDefaultTypefaceForFont (font);
-
-    if (framework == nullptr || framework->getName().isEmpty())
-        return framework;
-
-    if (auto* file = FontFileList::instance().find (framework->getName(), framework->getStyle()))
-        if (auto face =
-                LazyKerningTypeface::open (file->file, file->index, framework->getName(), framework->getStyle()))
-            return face;
-
-    return framework;
-}
-#else
-// JUCE 8 kerns a pair only when HarfBuzz meets it.
-juce::Typeface::Ptr typefaceForFont (const juce::Font&)
-{
-    return nullptr;
-}
-#endif
-
 juce::File runningBundle()
 {
     const auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile);

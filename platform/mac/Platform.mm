@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/FaceWarmUp.h"
 #include "platform/SignerRequirement.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,6 +27,16 @@ juce::String monospacedTypefaceName()
 juce::Typeface::Ptr typefaceForFont (const juce::Font&)
 {
     return nullptr;
+}
+
+// The system makes its faces; there is nothing to make ahead.
+FaceWarmUp::FaceWarmUp (Fonts) {}
+
+FaceWarmUp::~FaceWarmUp() = default;
+
+int FaceWarmUp::ready()
+{
+    return 0;
 }
 
 juce::File runningBundle()
