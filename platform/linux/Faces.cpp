@@ -81,6 +81,10 @@ FaceWarmUp::FaceWarmUp (Fonts fonts)
                 for (auto& font : fonts())
                 {
                     auto face = makeFace (font);
+
+                    if (auto* lazy = dynamic_cast<LazyKerningTypeface*> (face.get()))
+                        lazy->readAhead();
+
                     faces.emplace_back (std::move (font), std::move (face));
                 }
             });

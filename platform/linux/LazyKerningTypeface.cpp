@@ -173,31 +173,47 @@ bool LazyKerningTypeface::seen (juce::juce_wchar left, juce::juce_wchar right)
     return !otherPairsSeen.insert (key).second;
 }
 
+void LazyKerningTypeface::readRightGlyphs()
+{
+    if (rightGlyphsRead)
+        return;
+
+    rightGlyphsRead = true;
+    FT_UInt glyph = 0;
+    auto code = FT_Get_First_Char (face, &glyph);
+
+    while (glyph != 0)
+    {
+        rightGlyphs.emplace_back (static_cast<juce::juce_wchar> (code), glyph);
+        code = FT_Get_Next_Char (face, code, &glyph);
+    }
+
+    // The charmap's order is the characters' own, unless a code is beyond any character.
+    const auto byCharacter = [] (const auto& a, const auto& b) { return a.first < b.first; };
+
+    if (!std::is_sorted (rightGlyphs.begin(), rightGlyphs.end(), byCharacter))
+        std::stable_sort (rightGlyphs.begin(), rightGlyphs.end(), byCharacter);
+}
+
+void LazyKerningTypeface::readAhead()
+{
+    const juce::ScopedLock sl (lock);
+
+    if ((face->face_flags & FT_FACE_FLAG_KERNING) != 0)
+        readRightGlyphs();
+
+    for (juce::juce_wchar c = 32; c < 127; ++c)
+        if (loaded.count (c) == 0)
+            loadGlyphIfPossible (c);
+}
+
 void LazyKerningTypeface::kernPair (juce::juce_wchar left, juce::juce_wchar right)
 {
     // The framework kerns a glyph once it has loaded it, and one it cannot load never.
     if (loaded.count (left) == 0 && !loadGlyphIfPossible (left))
         return;
 
-    if (!rightGlyphsRead)
-    {
-        rightGlyphsRead = true;
-        FT_UInt glyph = 0;
-        auto code = FT_Get_First_Char (face, &glyph);
-
-        while (glyph != 0)
-        {
-            rightGlyphs.emplace_back (static_cast<juce::juce_wchar> (code), glyph);
-            code = FT_Get_Next_Char (face, code, &glyph);
-        }
-
-        // The charmap's order is the characters' own, unless a code is beyond any character.
-        const auto byCharacter = [] (const auto& a, const auto& b) { return a.first < b.first; };
-
-        if (!std::is_sorted (rightGlyphs.begin(), rightGlyphs.end(), byCharacter))
-            std::stable_sort (rightGlyphs.begin(), rightGlyphs.end(), byCharacter);
-    }
-
+    readRightGlyphs();
     const auto leftGlyph = FT_Get_Char_Index (face, static_cast<FT_ULong> (left));
     const auto height = static_cast<float> (face->ascender - face->descender);
     const auto [first, last] = std::equal_range (rightGlyphs.begin(),

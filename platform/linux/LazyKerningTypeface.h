@@ -38,6 +38,11 @@ public:
     juce::EdgeTable*
     getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float height) override;
 
+    // What a first text asks of a new face, done ahead, on any thread: the charmap that kerning
+    // looks right-hand characters up in, and the printable ASCII glyphs. Changes nothing the face
+    // answers.
+    void readAhead();
+
 protected:
     bool loadGlyphIfPossible (juce::juce_wchar character) override;
 
@@ -47,6 +52,7 @@ private:
     // Adds the kerning of each neighbouring pair in the text that has not been looked up yet.
     void kernPairsIn (const juce::String& text);
     void kernPair (juce::juce_wchar left, juce::juce_wchar right);
+    void readRightGlyphs();
     bool seen (juce::juce_wchar left, juce::juce_wchar right);
 
     FT_Library library;
