@@ -1,5 +1,8 @@
 #include "platform/FaceWarmUp.h"
 #include "platform/Platform.h"
+#if JUCE_LINUX && JUCE_MAJOR_VERSION < 8
+#include "platform/linux/LazyKerningTypeface.h"
+#endif
 #include "support/HubTestUtils.h"
 #include "support/TempHome.h"
 #include "ui/HubLookAndFeel.h"
@@ -234,6 +237,17 @@ TEST_P (FaceKerning, EveryPrintablePairSpacesAsTheFrameworksFaceSpacesIt)
     juce::Array<float> againOffsets;
     ours->getGlyphPositions (text, againGlyphs, againOffsets);
     EXPECT_EQ (firstMismatch (againOffsets, theirOffsets), -1);
+
+    // A face that read ahead, before any text, spaces the pairs the same.
+    const auto ahead = platform::typefaceForFont (font);
+    auto* lazy = dynamic_cast<platform::LazyKerningTypeface*> (ahead.get());
+    ASSERT_NE (lazy, nullptr);
+    lazy->readAhead();
+    juce::Array<int> aheadGlyphs;
+    juce::Array<float> aheadOffsets;
+    ahead->getGlyphPositions (text, aheadGlyphs, aheadOffsets);
+    EXPECT_EQ (firstMismatch (aheadOffsets, theirOffsets), -1);
+    EXPECT_EQ (firstMismatch (aheadGlyphs, theirGlyphs), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P (PlatformTypeface,
