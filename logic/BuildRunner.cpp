@@ -9,6 +9,11 @@ bool scriptSucceeded (bool exitedNormally, int exitStatus)
     return !(exitedNormally && exitStatus != 0);
 }
 
+juce::String startFailure (const juce::String& why)
+{
+    return "Couldn't start the install script: " + why;
+}
+
 BuildRunner::BuildRunner() : juce::Thread ("Orvo builds")
 {
     // Made here, on the message thread, so the runner thread only ever copies it.
@@ -89,13 +94,25 @@ bool BuildRunner::runJob (const Job& job)
     const auto command = "cd \"" + script.getParentDirectory().getFullPathName() + "\" && TERM=dumb exec /bin/bash \"" +
                          job.script + "\" < /dev/null 2>&1";
 
+    bool logEndedWithCr = false;
+
+    auto log = [&] (const juce::String& text)
+    {
+        if (auto out = logFile.createOutputStream(); out != nullptr && out->openedOk())
+            out->writeText (withCrLf (text, logEndedWithCr), false, false, nullptr);
+    };
+
     ChildPipe child;
 
+    // The system can refuse a process (too many running, too little memory): the item then fails
+    // with nothing of the script in its log, so the log says why.
     if (!child.start ({ "/bin/bash", "-c", command }))
+    {
+        log (startFailure (child.startError()) + "\n");
         return false;
+    }
 
     ProgressMarkers markers;
-    bool logEndedWithCr = false;
     char buffer[95 + 3];
     size_t carried = 0; // bytes of a character cut by the previous read
 
@@ -109,8 +126,7 @@ bool BuildRunner::runJob (const Job& job)
         if (text.isEmpty())
             return;
 
-        if (auto out = logFile.createOutputStream(); out != nullptr && out->openedOk())
-            out->writeText (withCrLf (text, logEndedWithCr), false, false, nullptr);
+        log (text);
 
         for (auto percent : markers.add (text))
             postProgress (job.index, percent);

@@ -66,3 +66,6 @@ private:
 // The outcome of a finished script: only a shell that exited by itself with a non-zero status
 // failed. A shell ended by a signal, or still running when the hub stopped, did not.
 bool scriptSucceeded (bool exitedNormally, int exitStatus);
+
+// The line a job's log holds when its shell could not be started, with the system's reason.
+juce::String startFailure (const juce::String& why);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -21,24 +22,31 @@ ChildPipe::~ChildPipe()
 
 bool ChildPipe::start (const juce::StringArray& arguments)
 {
-    if (pid > 0 || arguments.isEmpty())
+    const auto refuse = [this] (int error)
+    {
+        whyNotStarted = std::strerror (error);
         return false;
+    };
+
+    if (pid > 0 || arguments.isEmpty())
+        return refuse (EINVAL);
 
     // Closed on exec from birth: a program another thread starts before the write end is closed
     // here would otherwise hold it, and the job's output would stay open until that program ends.
     int fds[2];
 
     if (!platform::makePipe (fds))
-        return false;
+        return refuse (errno);
 
     pid = platform::startProcess (arguments, -1, fds[1], fds[1], platform::ProcessGroup::own);
+    const auto spawnError = errno;
     ::close (fds[1]);
 
     if (pid < 0)
     {
         pid = -1;
         ::close (fds[0]);
-        return false;
+        return refuse (spawnError);
     }
 
     readFd = fds[0];

@@ -18,6 +18,9 @@ public:
     // hub's standard input, the pipe as output and error, and no other descriptor.
     bool start (const juce::StringArray& arguments);
 
+    // Why the last start failed, as the system says it ("Resource temporarily unavailable").
+    juce::String startError() const { return whyNotStarted; }
+
     // Whatever the pipe holds right now, up to maxBytes; 0 when it holds nothing.
     size_t readAvailable (void* buffer, size_t maxBytes);
 
@@ -48,6 +51,7 @@ private:
     bool closed = false;
     bool normalExit = false;
     int status = 0;
+    juce::String whyNotStarted;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChildPipe)
 };

@@ -101,7 +101,8 @@ enum class ProcessGroup
 
 // Starts arguments[0] (looked up on PATH) with the hub's environment and default signals.
 // input, output and error are the descriptors the child gets in those places; -1 passes on the
-// hub's own. The child's process id, which the caller reaps, or -1 when nothing was started.
+// hub's own. The child's process id, which the caller reaps, or -1 when nothing was started, errno
+// then saying why.
 int startProcess (const juce::StringArray& arguments,
                   int input = -1,
                   int output = -1,

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace
 {
 struct Report
@@ -72,20 +75,27 @@ TEST_F (Runner, ExitStatusesProgressAndTheLog)
     add (4, "good", "echo '[ 10%]'; echo '[ 10%]'; printf 'line one\\nline two\\r\\n'; echo '[100%]'");
     add (7, "bad", "echo '[ 5%]'; exit 3");
     add (8, "silent", "true");
+    // A command line longer than the system takes (as a process it cannot have would be): the shell
+    // never starts.
+    const auto tooLong = folder.getChildFile (juce::String::repeatedString ("x", 3 * 1024 * 1024) + ".sh");
+    runner.add (5, tooLong.getFullPathName(), log ("refused").getFullPathName());
     runner.add (9, folder.getChildFile ("gone/x.sh").getFullPathName(), log ("nofolder").getFullPathName());
 
-    ASSERT_TRUE (runUntil ([&] { return finishedCount() == 4; }));
+    ASSERT_TRUE (runUntil ([&] { return finishedCount() == 5; }));
 
     std::vector<std::pair<int, int>> finished;
     for (auto& r : reports)
         if (r.finished)
             finished.emplace_back (r.index, r.value);
 
-    // In the order added: 0 is ok, 3 fails, no marker is still ok, a missing folder fails.
-    EXPECT_EQ (finished, (std::vector<std::pair<int, int>>{ { 4, 1 }, { 7, 0 }, { 8, 1 }, { 9, 0 } }));
+    // In the order added: 0 is ok, 3 fails, no marker is still ok, a shell that cannot start fails
+    // and the next job runs, a missing folder fails.
+    EXPECT_EQ (finished, (std::vector<std::pair<int, int>>{ { 4, 1 }, { 7, 0 }, { 8, 1 }, { 5, 0 }, { 9, 0 } }));
     EXPECT_EQ (progressOf (4), (std::vector<int>{ 10, 100 }));
     EXPECT_EQ (progressOf (7), std::vector<int>{ 5 });
     EXPECT_EQ (log ("good").loadFileAsString(), "[ 10%]\r\n[ 10%]\r\nline one\r\nline two\r\n[100%]\r\n");
+    // The failure says why, so the item's log is never empty.
+    EXPECT_EQ (log ("refused").loadFileAsString(), startFailure (std::strerror (E2BIG)) + "\r\n");
     EXPECT_TRUE (runner.isIdle());
 }
 

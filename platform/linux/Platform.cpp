@@ -116,8 +116,17 @@ pid_t spawnWithStandardOnly (const juce::StringArray& command,
                              posix_spawn_file_actions_t& actions,
                              ProcessGroup group = ProcessGroup::hub)
 {
-    if (command.isEmpty() || posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1) != 0)
+    if (command.isEmpty())
+    {
+        errno = EINVAL;
         return -1;
+    }
+
+    if (const auto refused = posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1); refused != 0)
+    {
+        errno = refused;
+        return -1;
+    }
 
     std::vector<std::string> args;
 
@@ -156,7 +165,14 @@ pid_t spawnWithStandardOnly (const juce::StringArray& command,
     pid_t pid = 0;
     const auto result = ::posix_spawnp (&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy (&attributes);
-    return result == 0 ? pid : -1;
+
+    if (result != 0)
+    {
+        errno = result;
+        return -1;
+    }
+
+    return pid;
 }
 
 // Runs the command through setsid -f: it forks the command into a session of its own and ends
@@ -234,7 +250,9 @@ int startProcess (const juce::StringArray& arguments, int input, int output, int
             posix_spawn_file_actions_adddup2 (&actions, from, to);
 
     const auto pid = spawnWithStandardOnly (arguments, actions, group);
+    const auto why = errno;
     posix_spawn_file_actions_destroy (&actions);
+    errno = why;
     return static_cast<int> (pid);
 }
 

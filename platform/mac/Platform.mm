@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <cerrno>
 #include <crt_externs.h>
 #include <csignal>
 #include <cstdlib>
@@ -129,7 +130,10 @@ bool makePipe (int (&ends)[2])
 int startProcess (const juce::StringArray& arguments, int input, int output, int error, ProcessGroup group)
 {
     if (arguments.isEmpty())
+    {
+        errno = EINVAL;
         return -1;
+    }
 
     std::vector<std::string> args;
 
@@ -181,7 +185,14 @@ int startProcess (const juce::StringArray& arguments, int input, int output, int
     const auto result = ::posix_spawnp (&pid, argv[0], &actions, &attributes, argv.data(), *_NSGetEnviron());
     posix_spawnattr_destroy (&attributes);
     posix_spawn_file_actions_destroy (&actions);
-    return result == 0 ? static_cast<int> (pid) : -1;
+
+    if (result != 0)
+    {
+        errno = result;
+        return -1;
+    }
+
+    return static_cast<int> (pid);
 }
 
 juce::String signerRequirement (const juce::String& identifier)
