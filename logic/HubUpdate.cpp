@@ -57,8 +57,8 @@ juce::String script (const juce::String& bundleId, const juce::String& sha256, c
     line ("( room $(( SIZE < " + juce::String (maxArchiveBytes()) + " ? SIZE : " + juce::String (maxArchiveBytes()) +
           " )) 'Orvo Hub' \"$T\" \"${APP%/*}\" ) || " + failed);
     line (downloadCommand ("\"$URL\"", "$SIZE", "\"$T/h.zip\"") + " & CP=$!");
-    line ("while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$T/h.zip\" 2>/dev/null || echo 0); [ \"$SIZE\" -gt 0 ] "
-          "&& echo \"[ $((S*95/SIZE))%]\"; sleep 0.4; done");
+    line (progressPoll ("$CP", "$((S*95/SIZE))", "\"$T/h.zip\"", "\"$SIZE\"") + " & PP=$!");
+    line ("wait $PP");
     line ("wait $CP || " + failed);
 
     if (sha256.isNotEmpty())

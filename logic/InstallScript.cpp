@@ -141,6 +141,17 @@ downloadCommand (const juce::String& url, const juce::String& size, const juce::
     return "( " + cap + "; exec curl -fsSL " + limits + " " + url + " -o " + file + " )";
 }
 
+juce::String
+progressPoll (const juce::String& pid, const juce::String& percent, const juce::String& file, const juce::String& size)
+{
+    // In a shell of its own: bash ends when it cannot start a process (the system short of memory
+    // or processes), and a poll that did so in the shell that waits for curl would end the script
+    // with the download's outcome untold. The poll ends once curl has gone; the waiting shell reaps
+    // it meanwhile.
+    return "( while kill -0 " + pid + " 2>/dev/null; do S=$(stat -f %z " + file + " 2>/dev/null || echo 0); [ " + size +
+           " -gt 0 ] && echo \"[ " + percent + "%]\"; sleep 0.4; done )";
+}
+
 std::vector<Archive> archivesOf (const HubItem& item, const SiteRelease& remote)
 {
     if (item.kind == "app")
@@ -218,8 +229,8 @@ juce::String installScript (const HubItem& item,
     line ("trap 'kill $(jobs -p) 2>/dev/null; " + removeFolder + "' EXIT");
     line ("get() {  # url size file base span");
     line ("  " + downloadCommand ("\"$1\"", "$2", "\"$3\"") + " & CP=$!");
-    line ("  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z \"$3\" 2>/dev/null || echo 0); [ \"$2\" -gt 0 ] && "
-          "echo \"[ $(( $4 + S * $5 / $2 ))%]\"; sleep 0.4; done");
+    line ("  " + progressPoll ("$CP", "$(( $4 + S * $5 / $2 ))", "\"$3\"", "\"$2\"") + " & PP=$!");
+    line ("  wait $PP");
     line ("  wait $CP || { echo \"Download failed: $1\"; exit 1; }");
     line ("}");
     // The Info.plist is read as text, on one line, as the scan reads XML: the last version key's

@@ -51,6 +51,12 @@ juce::String downloadCommand (const juce::String& url,
                               const juce::String& file,
                               juce::int64 ceiling = maxArchiveBytes());
 
+// The progress of a download, as one bash command to start in the background beside it: every
+// 0.4 s while process pid runs, "[ percent%]" (percent a bash expression of S, the file's size so
+// far, 0 while it does not exist) when size is above 0. Its end never ends the script.
+juce::String
+progressPoll (const juce::String& pid, const juce::String& percent, const juce::String& file, const juce::String& size);
+
 // One archive an install fetches, as the site names it.
 struct Archive
 {

@@ -2,6 +2,7 @@
 #include "logic/BundleVersion.h"
 #include "logic/ShellQuote.h"
 #include "platform/SignerRequirement.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,82 @@ TEST (InstallScript, TheBundleCheckReadsTheVersionAsTheScanDoes)
             EXPECT_EQ (run.status, passes ? 0 : 1) << run.output;
             EXPECT_EQ (run.output, passes ? "" : "Korvel.component in the archive is not version " + site + "\n");
         }
+    }
+
+    folder.deleteRecursively();
+}
+
+// bash ends when the system refuses it a process (short of memory or of processes), whatever it
+// was running; a download's outcome is told all the same. strace refuses the script's own shell
+// every process after the two a download starts, curl's and its progress poll's, while curl runs
+// on a site that takes its time; the poll's own processes are left alone.
+TEST (InstallScript, ADownloadIsToldWhenTheSystemRefusesTheShellMoreProcesses)
+{
+    juce::ChildProcess probe;
+
+    if (!probe.start (juce::StringArray{ "strace", "-o", "/dev/null", "true" }) ||
+        (probe.readAllProcessOutput(), !probe.waitForProcessToFinish (10000)) || probe.getExitCode() != 0)
+        GTEST_SKIP() << "no strace that may trace here";
+
+    const auto folder = juce::File::createTempFile ("orvo-refused");
+    folder.createDirectory();
+    juce::MemoryBlock archive;
+    archive.setSize (200000, true);
+
+    struct Case
+    {
+        const char* name;
+        LoopbackServer::Reply reply;
+        const char* told; // %s: the URL
+        int status;
+    };
+
+    LoopbackServer::Reply cut;
+    cut.body = archive;
+    cut.cutAt = 60000;
+    cut.holdMs = 1500;
+    LoopbackServer::Reply slow;
+    slow.body = archive;
+    slow.spreadMs = 1500;
+
+    const Case cases[] = {
+        { "a download that fails", cut, "Download failed: %s", 1 },
+        { "a download that goes through", slow, "fetched", 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoopbackServer server ([&c] (const juce::String&) { return c.reply; });
+        SiteRemote remote;
+        remote.version = "1.4.2";
+        remote.au = server.baseUrl() + "/Korvel.component.zip";
+        remote.auSize = static_cast<juce::int64> (archive.getSize());
+        const auto get = functionIn (installScript (item ("Korvel", "Korvel", "plugin"), remote, {}, {}), "get");
+        const auto download = folder.getChildFile ("au.zip");
+        download.deleteFile();
+        const auto script = folder.getChildFile ("get.sh");
+        script.replaceWithText (get + "\nget " + shellQuote (remote.au) + " " + juce::String (remote.auSize) + " " +
+                                    shellQuote (download.getFullPathName()) + " 0 90 && echo fetched\n",
+                                false,
+                                false,
+                                "\n");
+
+        juce::ChildProcess child;
+        ASSERT_TRUE (child.start (juce::StringArray{ "strace",
+                                                     "-o",
+                                                     "/dev/null",
+                                                     "-e",
+                                                     "trace=clone,clone3,fork,vfork",
+                                                     "-e",
+                                                     "inject=clone,clone3,fork,vfork:error=ENOMEM:when=3+",
+                                                     "/bin/bash",
+                                                     script.getFullPathName() }));
+        const auto output = child.readAllProcessOutput();
+        ASSERT_TRUE (child.waitForProcessToFinish (30000));
+
+        EXPECT_TRUE (output.contains (juce::String (c.told).replace ("%s", remote.au))) << output;
+        EXPECT_EQ (static_cast<int> (child.getExitCode()), c.status) << output;
     }
 
     folder.deleteRecursively();

@@ -50,6 +50,8 @@ packages=(
     clang libclang-rt-14-dev llvm
     xvfb xauth xdotool x11-utils xclip xdg-utils imagemagick fonts-dejavu-core procps
     python3 curl zip unzip openssl perl mount
+    # A test refuses the install script's shell new processes, as a system short of memory does.
+    strace
     nodejs
 )
 

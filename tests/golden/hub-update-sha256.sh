@@ -34,7 +34,8 @@ room() {  # bytes product folder...
 T=$(mktemp -d /tmp/orvohub.XXXXXX)
 ( room $(( SIZE < 4294967296 ? SIZE : 4294967296 )) 'Orvo Hub' "$T" "${APP%/*}" ) || { echo failed > "$STATUS"; exit 1; }
 ( L=$(( $SIZE > 0 && $SIZE < 4294967296 ? $SIZE : 4294967296 )); ulimit -f $(( L / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-time $(( ${ORVO_TIME_LIMIT_SECONDS:-120} + L / 262144 )) --max-filesize $L "$URL" -o "$T/h.zip" ) & CP=$!
-while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$T/h.zip" 2>/dev/null || echo 0); [ "$SIZE" -gt 0 ] && echo "[ $((S*95/SIZE))%]"; sleep 0.4; done
+( while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$T/h.zip" 2>/dev/null || echo 0); [ "$SIZE" -gt 0 ] && echo "[ $((S*95/SIZE))%]"; sleep 0.4; done ) & PP=$!
+wait $PP
 wait $CP || { echo failed > "$STATUS"; exit 1; }
 [ "$(shasum -a 256 "$T/h.zip" | cut -d' ' -f1)" = '5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03' ] || { echo "Checksum failed: $URL"; echo failed > "$STATUS"; exit 1; }
 ditto -x -k "$T/h.zip" "$T/x" && [ -d "$T/x/Orvo Hub.app" ] || { echo failed > "$STATUS"; exit 1; }

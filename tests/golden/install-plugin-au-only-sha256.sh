@@ -4,7 +4,8 @@ T=$(mktemp -d /tmp/orvo.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"' EXIT
 get() {  # url size file base span
   ( L=$(( $2 > 0 && $2 < 4294967296 ? $2 : 4294967296 )); ulimit -f $(( L / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-time $(( ${ORVO_TIME_LIMIT_SECONDS:-120} + L / 262144 )) --max-filesize $L "$1" -o "$3" ) & CP=$!
-  while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$3" 2>/dev/null || echo 0); [ "$2" -gt 0 ] && echo "[ $(( $4 + S * $5 / $2 ))%]"; sleep 0.4; done
+  ( while kill -0 $CP 2>/dev/null; do S=$(stat -f %z "$3" 2>/dev/null || echo 0); [ "$2" -gt 0 ] && echo "[ $(( $4 + S * $5 / $2 ))%]"; sleep 0.4; done ) & PP=$!
+  wait $PP
   wait $CP || { echo "Download failed: $1"; exit 1; }
 }
 bundle() {  # folder version
