@@ -26,6 +26,8 @@ HubComponent::HubComponent (bool runsTranslocated, std::unique_ptr<ThumbnailDeco
     setUpAccessibleParts();
     // The hub holds the focus that leaves the search box: a click elsewhere, a closed page.
     setWantsKeyboardFocus (true);
+    // Every frame covers the whole hub, so the window behind it need not be painted first.
+    setOpaque (true);
     runner.onProgress = [this] (int index, int percent) { buildProgress (index, percent); };
     runner.onFinished = [this] (int index, bool ok) { buildFinished (index, ok); };
     setSize (1280, 900);
