@@ -69,18 +69,21 @@ public:
             return;
         }
 
-        // The thumbnails decode, and are scaled to the rows' picture boxes, on a thread of their
-        // own while the window is made; the first frame waits for them. The faces the menu bar
-        // and the first frame draw with are made on another while the framework starts the
-        // display, which waits on a program the desktop asks for its theme.
-        auto thumbnails = std::make_unique<ThumbnailDecodes> (hubui::rowThumbnail);
-        platform::FaceWarmUp faces (hubui::facesDrawn);
         platform::addBundledToolsToPath();
 
         // The menu bar, the menus and the message box are the framework's; they take the hub's
-        // colours from the default look, which every window made from here on uses.
+        // colours from the default look, which every window made from here on uses. The
+        // framework starts the display here.
         lookAndFeel = std::make_unique<hubui::HubLookAndFeel>();
         juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+
+        // While the window is made, the thumbnails decode and are scaled to the rows' picture
+        // boxes on a thread of their own, and the faces the menu bar and the first frame draw
+        // with are made on another; the first frame waits for both. Started before the display,
+        // they slowed the framework's start more than they saved: it maps the system's window
+        // libraries and waits on a program it asks for the desktop's theme.
+        auto thumbnails = std::make_unique<ThumbnailDecodes> (hubui::rowThumbnail);
+        platform::FaceWarmUp faces (hubui::facesDrawn);
 
         // Before the window exists, so a quit request sent as soon as it shows is never lost.
         platform::installQuitHandler (
@@ -89,8 +92,7 @@ public:
                 if (auto* app = juce::JUCEApplication::getInstance())
                     app->systemRequestedQuit();
             });
-        faces.ready();
-        mainWindow = std::make_unique<MainWindow> (menu, std::move (thumbnails));
+        mainWindow = std::make_unique<MainWindow> (menu, faces, std::move (thumbnails));
         platform::registerRunningApp (ORVO_BUNDLE_ID);
     }
 
@@ -115,26 +117,30 @@ public:
     class MainWindow final : public juce::DocumentWindow
     {
     public:
-        MainWindow (juce::MenuBarModel& menu, std::unique_ptr<ThumbnailDecodes> thumbnails)
+        MainWindow (juce::MenuBarModel& menu, platform::FaceWarmUp& faces, std::unique_ptr<ThumbnailDecodes> thumbnails)
             : DocumentWindow ("Orvo Hub", juce::Colour (0xff1c1c1e), DocumentWindow::allButtons, false)
         {
-            // The native window is made once, when everything is set up, so no half-made window
-            // flashes up and is replaced.
             setUsingNativeTitleBar (true);
             // Where the menu bar lives inside the window, the window grows by its height so the
             // hub keeps its own sizes.
-            const auto menuHeight = platform::installMenuBar (*this, &menu);
-            setContentOwned (new HubComponent (platform::runningTranslocated(), std::move (thumbnails)), true);
+            const auto menuHeight = platform::menuBarHeight (*this);
             setResizable (true, true);
             setResizeLimits (1040, 620 + menuHeight, 2000, 1400 + menuHeight);
             centreWithSize (1280, 900 + menuHeight);
+
+            // The native window first, hidden until everything is in it, so no half-made window
+            // shows. The hub, which draws no text until its first frame, is made before the menu
+            // bar, which measures its names at once: the faces have that long to be made.
             addToDesktop();
+            setContentOwned (new HubComponent (platform::runningTranslocated(), std::move (thumbnails)), false);
 
             // Linux takes a window's icon from the program; macOS takes it from the bundle and
             // ignores this.
             if (auto* peer = getPeer())
                 peer->setIcon (appicon::windowIcon());
 
+            faces.ready();
+            platform::installMenuBar (*this, &menu);
             setVisible (true);
         }
 

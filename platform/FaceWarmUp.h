@@ -9,12 +9,13 @@
 
 namespace platform
 {
-// Makes the faces of the fonts given, on a thread of its own, where the platform makes faces
+// Makes the faces of the fonts given, on a thread of their own, where the platform makes faces
 // itself (Linux with JUCE 7: its first face scans the system's fonts twice over and opens a file
-// per face), so the framework's own start-up, the display and the desktop, runs meanwhile. The
-// fonts are made on that thread too. Until ready() has returned nothing else may look up a face;
-// from then on typefaceForFont gives each face made here once, for a font of its name and style,
-// the face it would have made itself. Elsewhere this does nothing. One at a time.
+// per face), so the window is made meanwhile. The fonts are made on that thread too. From ready()
+// on, typefaceForFont gives each face made here once, for a font of its name and style, the face
+// it would have made itself; a face it is asked for sooner waits for ready(). Nothing else may
+// make a face meanwhile (the framework's own look-ups reach typefaceForFont through the hub's
+// look). Elsewhere this does nothing. One at a time, made and used on the message thread.
 class FaceWarmUp final
 {
 public:

@@ -109,9 +109,13 @@ int startProcess (const juce::StringArray& arguments,
                   int error = -1,
                   ProcessGroup group = ProcessGroup::hub);
 
-// Shows the menu model: the system's menu bar on macOS, the window's own menu bar on Linux.
-// Gives the height the window gains, which the window adds so its content keeps its size.
-int installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model);
+// The height a window gains when installMenuBar shows its menu in it, which the window adds so
+// its content keeps its size; known before the window is on the screen, and with no face made.
+int menuBarHeight (juce::DocumentWindow& window);
+
+// Shows the menu model: the system's menu bar on macOS, the window's own menu bar, menuBarHeight
+// high, on Linux.
+void installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model);
 void removeMenuBar (juce::DocumentWindow& window);
 
 // The style flags the main window's native window is made with, from the framework's own. A

@@ -463,12 +463,25 @@ TEST (PlatformTypeface, FacesMadeAheadPaintWhatFacesMadeWhenAskedPaint)
                                                                 EXPECT_EQ (faces.ready(), 0);
                                                                 return hubFrames();
                                                             });
+    // A face asked for before ready() waits for the warm-up and takes its face.
+    const auto early =
+        paintWith<std::vector<juce::Image>> (platformFaces,
+                                             []
+                                             {
+                                                 platform::FaceWarmUp faces (hubui::facesDrawn);
+                                                 EXPECT_NE (platform::typefaceForFont (ui (13.0f, true)), nullptr);
+                                                 EXPECT_EQ (faces.ready(), 0);
+                                                 return hubFrames();
+                                             });
     ASSERT_EQ (ahead.size(), asked.size());
+    ASSERT_EQ (early.size(), asked.size());
 
     for (size_t i = 0; i < asked.size(); ++i)
     {
         const auto difference = firstDifference (ahead[i], asked[i]);
         EXPECT_FALSE (difference.has_value()) << "frame " << i << ": " << pointText (difference);
+        const auto earlyDifference = firstDifference (early[i], asked[i]);
+        EXPECT_FALSE (earlyDifference.has_value()) << "frame " << i << ": " << pointText (earlyDifference);
     }
 }
 

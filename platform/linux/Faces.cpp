@@ -31,12 +31,14 @@ FaceKey keyOf (const juce::Font& font)
     return { font.getTypefaceName(), font.getTypefaceStyle() };
 }
 
-// Faces a warm-up made, until a font asks for them. Message thread only.
+// Faces a warm-up made, until a font asks for them, and the warm-up under way. Message thread only.
 std::map<FaceKey, juce::Typeface::Ptr>& warmedFaces()
 {
     static std::map<FaceKey, juce::Typeface::Ptr> faces;
     return faces;
 }
+
+FaceWarmUp* warmUpUnderWay = nullptr;
 
 juce::Typeface::Ptr makeFace (const juce::Font& font)
 {
@@ -58,6 +60,10 @@ juce::Typeface::Ptr makeFace (const juce::Font& font)
 
 juce::Typeface::Ptr typefaceForFont (const juce::Font& font)
 {
+    // A face asked for before the warm-up is ready waits for it: two threads never make faces.
+    if (warmUpUnderWay != nullptr)
+        warmUpUnderWay->ready();
+
     auto& warmed = warmedFaces();
 
     if (const auto found = warmed.find (keyOf (font)); found != warmed.end())
@@ -88,6 +94,7 @@ FaceWarmUp::FaceWarmUp (Fonts fonts)
                     faces.emplace_back (std::move (font), std::move (face));
                 }
             });
+        warmUpUnderWay = this;
     }
     catch (const std::system_error&)
     {
@@ -101,6 +108,7 @@ int FaceWarmUp::ready()
         return 0;
 
     thread.join();
+    warmUpUnderWay = nullptr;
     int handed = 0;
 
     for (auto& [font, face] : faces)
@@ -129,5 +137,10 @@ FaceWarmUp::~FaceWarmUp()
 {
     if (thread.joinable())
         thread.join();
+
+#if JUCE_MAJOR_VERSION < 8
+    if (warmUpUnderWay == this)
+        warmUpUnderWay = nullptr;
+#endif
 }
 } // namespace platform

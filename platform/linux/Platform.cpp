@@ -61,11 +61,14 @@ void addBundledToolsToPath()
     ::setenv ("PATH", (tools.getFullPathName() + ":" + path).toRawUTF8(), 1);
 }
 
-int installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model)
+int menuBarHeight (juce::DocumentWindow& window)
 {
-    const auto height = window.getLookAndFeel().getDefaultMenuBarHeight();
-    window.setMenuBar (model, height);
-    return height;
+    return window.getLookAndFeel().getDefaultMenuBarHeight();
+}
+
+void installMenuBar (juce::DocumentWindow& window, juce::MenuBarModel* model)
+{
+    window.setMenuBar (model, menuBarHeight (window));
 }
 
 void removeMenuBar (juce::DocumentWindow& window)

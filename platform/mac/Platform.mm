@@ -229,10 +229,14 @@ bool moveToTrash (const juce::File& file)
     return file.moveToTrash() && !file.exists() && !file.isSymbolicLink();
 }
 
-int installMenuBar (juce::DocumentWindow&, juce::MenuBarModel* model)
+int menuBarHeight (juce::DocumentWindow&)
+{
+    return 0;
+}
+
+void installMenuBar (juce::DocumentWindow&, juce::MenuBarModel* model)
 {
     juce::MenuBarModel::setMacMainMenu (model);
-    return 0;
 }
 
 void removeMenuBar (juce::DocumentWindow&)
