@@ -201,6 +201,13 @@ Kill killAt (const juce::StringArray& script, const Moment& m)
     if (procs::ended (pid))
         return k;
 
+    // Stopped first: a script that still ran could start a program between the look at what it
+    // runs and the kill, one nothing would wait for before the bundle is looked at.
+    ::kill (pid, SIGSTOP);
+
+    while (procs::state (pid) != 'T' && !procs::ended (pid))
+        std::this_thread::sleep_for (std::chrono::microseconds (50));
+
     k.started = procs::descendants (pid);
     const auto now = runningPhase (pid);
     k.running = now.has_value() ? phaseName (*now) : "the shell";
