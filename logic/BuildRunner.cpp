@@ -3,6 +3,11 @@
 #include "logic/ChildPipe.h"
 #include "logic/OwnFolder.h"
 #include "logic/ProgressMarkers.h"
+#include "logic/ShellQuote.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 
 bool scriptSucceeded (bool exitedNormally, int exitStatus)
 {
@@ -13,6 +18,36 @@ juce::String startFailure (const juce::String& why)
 {
     return "Couldn't start the install script: " + why;
 }
+
+namespace
+{
+// Makes every folder below (not through links) writable and searchable by its owner, as an
+// unpacked bundle may hold folders that are not, then removes it all. No process of its own: the
+// system may be refusing them.
+void removeJobFolder (const juce::File& folder)
+{
+    const auto path = folder.getFullPathName();
+    struct stat info
+    {
+    };
+
+    if (::lstat (path.toRawUTF8(), &info) != 0 || !S_ISDIR (info.st_mode))
+        return;
+
+    ::chmod (path.toRawUTF8(), (info.st_mode & 07777) | S_IRWXU);
+
+    if (auto* dir = ::opendir (path.toRawUTF8()))
+    {
+        while (auto* entry = ::readdir (dir))
+            if (std::strcmp (entry->d_name, ".") != 0 && std::strcmp (entry->d_name, "..") != 0)
+                removeJobFolder (folder.getChildFile (juce::String::fromUTF8 (entry->d_name)));
+
+        ::closedir (dir);
+    }
+
+    folder.deleteRecursively (false);
+}
+} // namespace
 
 BuildRunner::BuildRunner() : juce::Thread ("Orvo builds")
 {
@@ -89,11 +124,30 @@ bool BuildRunner::runJob (const Job& job)
     logFile.replaceWithText ({});
 
     const juce::File script (job.script);
+
+    // The script's folder in /tmp is made here and removed here once the job is over: a script
+    // ended by a signal, or refused the processes its own clean-up needs, leaves it behind. Where
+    // none can be made the script makes its own.
+    char pattern[] = "/tmp/orvo.XXXXXX";
+    const auto jobFolder = ::mkdtemp (pattern) != nullptr ? juce::File (juce::String (pattern)) : juce::File();
+
     // exec: the script is the child itself, so a script ended by a signal is seen as one and not
     // as the exit status a shell in between would make of it.
-    const auto command = "cd \"" + script.getParentDirectory().getFullPathName() + "\" && TERM=dumb exec /bin/bash \"" +
-                         job.script + "\" < /dev/null 2>&1";
+    const auto command = "cd \"" + script.getParentDirectory().getFullPathName() +
+                         "\" && ORVO_JOB_FOLDER=" + shellQuote (jobFolder.getFullPathName()) +
+                         " TERM=dumb exec /bin/bash \"" + job.script + "\" < /dev/null 2>&1";
+    bool over = false;
+    const auto ok = runScript (job.index, logFile, command, over);
 
+    // Not while anything the script started may still be using it.
+    if (over)
+        removeJobFolder (jobFolder);
+
+    return ok;
+}
+
+bool BuildRunner::runScript (int index, const juce::File& logFile, const juce::String& command, bool& over)
+{
     bool logEndedWithCr = false;
 
     auto log = [&] (const juce::String& text)
@@ -109,6 +163,7 @@ bool BuildRunner::runJob (const Job& job)
     if (!child.start ({ "/bin/bash", "-c", command }))
     {
         log (startFailure (child.startError()) + "\n");
+        over = true;
         return false;
     }
 
@@ -129,7 +184,7 @@ bool BuildRunner::runJob (const Job& job)
         log (text);
 
         for (auto percent : markers.add (text))
-            postProgress (job.index, percent);
+            postProgress (index, percent);
     };
 
     while (!threadShouldExit())
@@ -174,6 +229,7 @@ bool BuildRunner::runJob (const Job& job)
     if (!child.hasEnded())
         return true; // not gone even after SIGKILL; the disk decides
 
+    over = child.outputClosed();
     return scriptSucceeded (child.exitedNormally(), child.exitStatus());
 }
 

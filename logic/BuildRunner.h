@@ -48,6 +48,9 @@ public:
 private:
     void run() override;
     bool runJob (const Job& job);
+    // Runs the command, logging its output; over once the script and everything that held its
+    // output have gone.
+    bool runScript (int index, const juce::File& logFile, const juce::String& command, bool& over);
     void postProgress (int index, int percent);
     void postFinished (int index, bool ok);
 

@@ -222,7 +222,8 @@ juce::String installScript (const HubItem& item,
     line ("#!/bin/bash");
     // Whatever the hub's umask, folders the script makes (Components, VST3) are 0755.
     line ("umask 022");
-    line ("T=$(mktemp -d /tmp/orvo.XXXXXX)");
+    // The hub's runner makes the folder and removes it after the job, whatever ended it.
+    line ("T=${ORVO_JOB_FOLDER:-$(mktemp -d /tmp/orvo.XXXXXX)}");
     // However the script ends, its download stops and its folder goes, made writable first as an
     // unpacked bundle may hold folders without write permission.
     const juce::String removeFolder = "chmod -R u+w \"$T\" 2>/dev/null; rm -rf \"$T\"";

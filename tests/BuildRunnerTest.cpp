@@ -123,6 +123,29 @@ TEST_F (Runner, AKilledScriptIsJudgedOnceWhatItStartedHasFinished)
     EXPECT_EQ (markAtFinish, (std::vector<bool>{ true, true }));
 }
 
+// The script's folder in /tmp goes with its job however the script ends: killed by a signal, its
+// own clean-up never runs; a folder in it may not be writable.
+TEST_F (Runner, TheJobsFolderGoesWithTheJob)
+{
+    const juce::String fill = "echo \"$ORVO_JOB_FOLDER\"; mkdir -p \"$ORVO_JOB_FOLDER/ro/in\"; touch "
+                              "\"$ORVO_JOB_FOLDER/ro/in/f\"; ln -s / \"$ORVO_JOB_FOLDER/root\"; chmod a-w "
+                              "\"$ORVO_JOB_FOLDER/ro\" \"$ORVO_JOB_FOLDER/ro/in\"";
+    add (1, "exits", fill + "; exit 0");
+    add (2, "killed", fill + "; kill -KILL $$");
+    ASSERT_TRUE (runUntil ([&] { return finishedCount() == 2; }));
+
+    for (const auto* name : { "exits", "killed" })
+    {
+        SCOPED_TRACE (name);
+        const juce::File jobFolder (log (name).loadFileAsString().trim());
+        EXPECT_TRUE (jobFolder.getFullPathName().startsWith ("/tmp/orvo.")) << jobFolder.getFullPathName();
+        EXPECT_FALSE (jobFolder.exists());
+    }
+
+    // The link was removed as a link: what it named is untouched.
+    EXPECT_TRUE (juce::File ("/bin").isDirectory());
+}
+
 TEST_F (Runner, JobsRunOneAfterTheOtherAndEachLogStartsEmpty)
 {
     // The first job holds the runner until the test lets it go; the second waits its turn.

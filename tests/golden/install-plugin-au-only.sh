@@ -1,6 +1,6 @@
 #!/bin/bash
 umask 022
-T=$(mktemp -d /tmp/orvo.XXXXXX)
+T=${ORVO_JOB_FOLDER:-$(mktemp -d /tmp/orvo.XXXXXX)}
 trap 'kill $(jobs -p) 2>/dev/null; chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"' EXIT
 get() {  # url size file base span
   ( L=$(( $2 > 0 && $2 < 4294967296 ? $2 : 4294967296 )); ulimit -f $(( L / 1024 + 1 )); trap '' XFSZ; exec curl -fsSL --globoff --connect-timeout 30 --speed-limit 1024 --speed-time "${ORVO_STALL_SECONDS:-60}" --max-time $(( ${ORVO_TIME_LIMIT_SECONDS:-120} + L / 262144 )) --max-filesize $L "$1" -o "$3" ) & CP=$!
