@@ -2211,15 +2211,7 @@ TEST_F (SelfUpdateTest, WithoutAChecksumOrASizeTheHubIsNotReplaced)
 TEST_F (SelfUpdateTest, ASecondUpdateWhileOneRunsTouchesNothing)
 {
     // A slow archive keeps the first run at its download.
-    setAnswer (
-        [&] (const juce::String& p) -> std::optional<Reply>
-        {
-            if (!p.endsWith (".zip"))
-                return std::nullopt;
-            auto r = Reply::fromFolder (site, p);
-            r.spreadMs = 4000;
-            return r;
-        });
+    slowArchives (4000);
 
     launch();
     ASSERT_TRUE (runUntil ([&] { return hubupdate::heldByLiveScript (run.lock); }, 10000));
@@ -2343,15 +2335,7 @@ TEST_F (SelfUpdateTest, AReusedProcessIdIsNeverEnded)
 
     // No quit request reaches the stand-in: it is ended here, as a hub that quit on its own.
     locations::homeFolder().getChildFile ("Library/Caches/orvo-running").deleteRecursively();
-    setAnswer (
-        [&] (const juce::String& p) -> std::optional<Reply>
-        {
-            if (!p.endsWith (".zip"))
-                return std::nullopt;
-            auto r = Reply::fromFolder (site, p);
-            r.spreadMs = 1500;
-            return r;
-        });
+    slowArchives (1500);
 
     const auto driver = work.getChildFile ("reuse.sh");
     const juce::StringArray args{ shellQuote (run.status.getFullPathName()),

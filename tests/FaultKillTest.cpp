@@ -383,16 +383,7 @@ TEST_P (SelfUpdateKill, LeavesTheOldOrTheNewHubAndTheNextRunWorks)
     // On loopback the hub's archive arrives within milliseconds, sooner than a slow watcher (a
     // sanitized build) sees curl start; over a slow link the download is a phase of its own.
     if (phase == Phase::download)
-        setAnswer (
-            [this] (const juce::String& p) -> std::optional<Reply>
-            {
-                if (!p.endsWith (".zip"))
-                    return std::nullopt;
-
-                auto reply = Reply::fromFolder (site, p);
-                reply.spreadMs = 1000;
-                return reply;
-            });
+        slowArchives (1000);
 
     // The signed archive unpacks to the release plus its signature.
     launch();

@@ -30,16 +30,7 @@ TEST_F (SelfUpdateTest, TheLogFollowsTheDownloadWhenTheSizeIsKnown)
 {
     // A slow link: the archive takes longer than a second, so the script's 0.4 s loop looks at it
     // several times.
-    setAnswer (
-        [this] (const juce::String& p) -> std::optional<Reply>
-        {
-            if (!p.endsWith (".zip"))
-                return std::nullopt;
-
-            auto reply = Reply::fromFolder (site, p);
-            reply.spreadMs = 1500;
-            return reply;
-        });
+    slowArchives (1500);
 
     for (const bool sizeKnown : { true, false })
     {

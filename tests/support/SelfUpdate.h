@@ -209,6 +209,21 @@ protected:
         answer = std::move (a);
     }
 
+    // A slow link: each archive arrives spread over spreadMs, everything else as published.
+    void slowArchives (int spreadMs)
+    {
+        setAnswer (
+            [this, spreadMs] (const juce::String& p) -> std::optional<Reply>
+            {
+                if (!p.endsWith (".zip"))
+                    return std::nullopt;
+
+                auto reply = Reply::fromFolder (site, p);
+                reply.spreadMs = spreadMs;
+                return reply;
+            });
+    }
+
 private:
     std::mutex answerLock;
     std::function<std::optional<Reply> (const juce::String&)> answer;
